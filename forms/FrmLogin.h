@@ -1,0 +1,15 @@
+// The login overlay: the portal's start page laid over the start window's framed area.
+#pragma once
+
+#include "platform/Form.h"
+
+class TFFrmLogin : public TForm {
+ public:
+  TFFrmLogin();
+
+ protected:
+  void CreateParams(TCreateParams& params) override;
+  void FormCreate() override;
+};
+
+extern TFFrmLogin* FFrmLogin;  // not owned: the application owns every form

@@ -1,0 +1,164 @@
+#include "platform/Form.h"
+
+#include "platform/Application.h"
+
+TForm::TForm(std::wstring className) : className_(std::move(className)) {}
+
+TForm::~TForm() {
+  if (handle_) {
+    // The window must not call back into a half-destroyed object.
+    SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+  }
+}
+
+void TForm::CreateParams(TCreateParams& params) {
+  params.WndParent = Application.Handle();
+}
+
+void TForm::RegisterWindowClass(const TCreateParams& params) {
+  HINSTANCE inst = GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing = {sizeof(existing)};
+  if (GetClassInfoExW(inst, className_.c_str(), &existing)) return;
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  wc.style = params.ClassStyle;
+  wc.lpfnWndProc = StaticWndProc;
+  wc.hInstance = inst;
+  wc.hIcon = LoadIconW(inst, L"MAINICON");
+  wc.hIconSm = wc.hIcon;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = nullptr;  // forms paint everything themselves: no erase flicker
+  wc.lpszClassName = className_.c_str();
+  RegisterClassExW(&wc);
+}
+
+void TForm::Create() {
+  if (handle_) return;
+  TCreateParams params;
+  CreateParams(params);
+  RegisterWindowClass(params);
+  CreateWindowExW(params.ExStyle, className_.c_str(), params.Caption.c_str(),
+                  params.Style & ~WS_VISIBLE, params.X, params.Y, params.Width, params.Height,
+                  params.WndParent, nullptr, GetModuleHandleW(nullptr), this);
+  // handle_ was set by WM_NCCREATE.
+  if (handle_) FormCreate();
+}
+
+LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  TForm* self = nullptr;
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
+    self = static_cast<TForm*>(cs->lpCreateParams);
+    self->handle_ = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  } else {
+    self = reinterpret_cast<TForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  }
+  if (!self) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  LRESULT result = 0;
+  bool ok = false;
+  Application.Guard([&] {
+    result = self->WndProc(msg, wParam, lParam);
+    ok = true;
+  });
+  if (!ok) result = DefWindowProcW(hwnd, msg, wParam, lParam);
+  if (msg == WM_NCDESTROY) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    self->handle_ = nullptr;
+  }
+  return result;
+}
+
+LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE) {
+    bool canClose = true;
+    FormCloseQuery(canClose);
+    if (!canClose) return 0;
+    bool isMain = Application.MainForm() == this;
+    TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
+    FormClose(action);
+    if (action == TCloseAction::caNone) return 0;
+    if (isMain) {
+      Hide();
+      Application.Terminate();
+    } else {
+      Hide();
+    }
+    return 0;
+  }
+  return DefWindowProcW(handle_, msg, wParam, lParam);
+}
+
+int TForm::Left() const {
+  RECT r = {};
+  GetWindowRect(handle_, &r);
+  return r.left;
+}
+int TForm::Top() const {
+  RECT r = {};
+  GetWindowRect(handle_, &r);
+  return r.top;
+}
+int TForm::Width() const {
+  RECT r = {};
+  GetWindowRect(handle_, &r);
+  return r.right - r.left;
+}
+int TForm::Height() const {
+  RECT r = {};
+  GetWindowRect(handle_, &r);
+  return r.bottom - r.top;
+}
+int TForm::ClientWidth() const {
+  RECT r = {};
+  GetClientRect(handle_, &r);
+  return r.right;
+}
+int TForm::ClientHeight() const {
+  RECT r = {};
+  GetClientRect(handle_, &r);
+  return r.bottom;
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+void TForm::SetSize(int width, int height) {
+  SetWindowPos(handle_, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+}
+void TForm::SetPos(int left, int top) {
+  SetWindowPos(handle_, nullptr, left, top, 0, 0, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOSIZE);
+}
+
+std::wstring TForm::Caption() const {
+  int n = GetWindowTextLengthW(handle_);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  n = GetWindowTextW(handle_, &text[0], n + 1);
+  text.resize(static_cast<size_t>(n > 0 ? n : 0));
+  return text;
+}
+void TForm::SetCaption(const std::wstring& caption) { SetWindowTextW(handle_, caption.c_str()); }
+
+void TForm::CenterOnScreen() {
+  int w = Width(), h = Height();
+  SetPos((GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2);
+}
+
+void TForm::Show() {
+  if (!handle_) return;
+  if (!shownOnce_ && Position == TPosition::poScreenCenter) CenterOnScreen();
+  shownOnce_ = true;
+  ShowWindow(handle_, SW_SHOW);
+  BringWindowToTop(handle_);
+}
+
+void TForm::Hide() {
+  if (handle_) ShowWindow(handle_, SW_HIDE);
+}
+
+bool TForm::Visible() const { return handle_ && IsWindowVisible(handle_); }
+
+void TForm::Close() {
+  if (handle_) SendMessageW(handle_, WM_CLOSE, 0, 0);
+}

@@ -1,0 +1,86 @@
+// TForm: a top-level window whose window class is named after the form's class ("TFFrmMain",
+// "TFFrmBrowser", ...), so other processes can find it with FindWindowW.
+//
+// A form is created hidden; Create() makes its window and then runs its creation steps
+// (FormCreate). Messages reach the virtual WndProc, which a form overrides and ends with a call to
+// TForm::WndProc for default handling. Closing: WM_CLOSE asks FormCloseQuery and FormClose; the
+// main form's close ends the message loop, any other form is hidden (forms are never freed while
+// the program runs). Skinned containers may later replace the window procedure with their own
+// (SetWindowLongPtr); they pass every message on, so WndProc still sees all of them.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+enum class TCloseAction { caNone, caHide, caFree };
+enum class TPosition { poDesigned, poScreenCenter };
+
+// What CreateWindowExW gets; a form adjusts it in CreateParams.
+struct TCreateParams {
+  DWORD Style = WS_POPUP | WS_CLIPCHILDREN;
+  DWORD ExStyle = 0;
+  UINT ClassStyle = CS_DBLCLKS;
+  HWND WndParent = nullptr;  // owner of a top-level form; set to the application window by default
+  int X = 0, Y = 0, Width = 100, Height = 100;
+  std::wstring Caption;
+};
+
+class TForm {
+ public:
+  explicit TForm(std::wstring className);
+  virtual ~TForm();
+  TForm(const TForm&) = delete;
+  TForm& operator=(const TForm&) = delete;
+
+  // Makes the window (hidden) and runs FormCreate. Called once, by TApplication::CreateForm.
+  void Create();
+
+  HWND Handle() const { return handle_; }
+  bool HandleAllocated() const { return handle_ != nullptr; }
+  const std::wstring& ClassName() const { return className_; }
+
+  // Screen position and outer size of the window.
+  int Left() const;
+  int Top() const;
+  int Width() const;
+  int Height() const;
+  void SetBounds(int left, int top, int width, int height);
+  void SetSize(int width, int height);
+  void SetPos(int left, int top);
+  int ClientWidth() const;
+  int ClientHeight() const;
+
+  std::wstring Caption() const;
+  void SetCaption(const std::wstring& caption);
+
+  // Show makes the form visible (centring it first when Position says so and it was never shown).
+  void Show();
+  void Hide();
+  bool Visible() const;
+  // Posts nothing: sends WM_CLOSE, which runs the close steps.
+  void Close();
+
+  TPosition Position = TPosition::poDesigned;
+
+ protected:
+  // Window styles and first bounds; called by Create before the window exists.
+  virtual void CreateParams(TCreateParams& params);
+  // The form's creation steps, run once the window exists.
+  virtual void FormCreate() {}
+  // WM_CLOSE: set canClose false to refuse.
+  virtual void FormCloseQuery(bool& /*canClose*/) {}
+  // WM_CLOSE accepted: action starts as caFree for the main form, caHide for others.
+  virtual void FormClose(TCloseAction& /*action*/) {}
+  // Every message of the window. Overrides end with `return TForm::WndProc(msg, wParam, lParam);`.
+  virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+
+ private:
+  static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void RegisterWindowClass(const TCreateParams& params);
+  void CenterOnScreen();
+
+  std::wstring className_;
+  HWND handle_ = nullptr;
+  bool shownOnce_ = false;
+};

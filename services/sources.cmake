@@ -1,0 +1,1 @@
+# Sources of this folder: see the top CMakeLists.txt.

@@ -1,0 +1,102 @@
+// The form and timer layer against real windows and real WM_TIMER messages.
+#include <gtest/gtest.h>
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/Timer.h"
+
+#include <memory>
+
+namespace {
+
+// Pumps messages for about `ms` milliseconds.
+void PumpFor(DWORD ms) {
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    Application.ProcessMessages();
+    Sleep(5);
+  }
+}
+
+class TProbeForm : public TForm {
+ public:
+  TProbeForm() : TForm(L"TProbeForm") {}
+  int created = 0;
+  bool refuseClose = false;
+  int closes = 0;
+
+ protected:
+  void FormCreate() override { created++; }
+  void FormCloseQuery(bool& canClose) override { canClose = !refuseClose; }
+  void FormClose(TCloseAction&) override { closes++; }
+};
+
+}  // namespace
+
+TEST(Form, WindowClassIsTheFormClassAndCreateRunsOnce) {
+  TProbeForm form;
+  form.Create();
+  form.Create();
+  ASSERT_NE(form.Handle(), nullptr);
+  EXPECT_EQ(form.created, 1);
+  wchar_t cls[64] = {};
+  GetClassNameW(form.Handle(), cls, 64);
+  EXPECT_STREQ(cls, L"TProbeForm");
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(FindWindowW(L"TProbeForm", nullptr), form.Handle());
+}
+
+TEST(Form, CloseOfASecondaryFormHidesItAndCloseQueryCanRefuse) {
+  TProbeForm form;
+  form.Create();
+  form.Show();
+  ASSERT_TRUE(form.Visible());
+  form.refuseClose = true;
+  form.Close();
+  EXPECT_TRUE(form.Visible());
+  EXPECT_EQ(form.closes, 0);
+  form.refuseClose = false;
+  form.Close();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_EQ(form.closes, 1);
+  EXPECT_TRUE(IsWindow(form.Handle()));
+}
+
+TEST(Timer, TicksWhileEnabledAndNeverAfterDestruction) {
+  int ticks = 0;
+  auto timer = std::make_unique<TTimer>();
+  timer->SetInterval(10);
+  timer->OnTimer = [&] { ticks++; };
+  EXPECT_FALSE(timer->Enabled());
+  PumpFor(60);
+  EXPECT_EQ(ticks, 0);
+  timer->SetEnabled(true);
+  PumpFor(150);
+  EXPECT_GT(ticks, 2);
+  // A tick may already be queued: destroying the timer must drop it.
+  Sleep(30);
+  timer.reset();
+  int before = ticks;
+  PumpFor(60);
+  EXPECT_EQ(ticks, before);
+}
+
+TEST(Application, ExceptionsFromHandlersReachOnException) {
+  int seen = 0;
+  std::string what;
+  Application.OnException = [&](const std::exception* e) {
+    seen++;
+    if (e) what = e->what();
+  };
+  TTimer timer;
+  timer.SetInterval(10);
+  timer.OnTimer = [&] {
+    timer.SetEnabled(false);
+    throw std::runtime_error("tick failed");
+  };
+  timer.SetEnabled(true);
+  PumpFor(80);
+  Application.OnException = nullptr;
+  EXPECT_EQ(seen, 1);
+  EXPECT_EQ(what, "tick failed");
+}

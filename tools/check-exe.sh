@@ -1,0 +1,13 @@
+#!/bin/bash
+# Checks the product: a PE32 GUI executable that needs no DLL beside it (system DLLs only).
+set -euo pipefail
+exe=$1
+objdump=i686-w64-mingw32-objdump
+fmt=$($objdump -f "$exe" | grep -o 'file format [a-z0-9-]*' || true)
+[[ "$fmt" == "file format pei-i386" ]] || { echo "check-exe: $exe is not PE32 ($fmt)"; exit 1; }
+headers=$($objdump -p "$exe")
+grep -q 'Subsystem.*0002' <<<"$headers" || { echo "check-exe: $exe is not a GUI program"; exit 1; }
+allowed='^(kernel32|user32|gdi32|gdiplus|comctl32|comdlg32|ole32|oleaut32|wininet|urlmon|winmm|shlwapi|shell32|advapi32|version|msvcrt|ws2_32|uxtheme|imm32|api-ms-win-.*)\.dll$'
+bad=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | grep -Ev "$allowed" || true)
+[[ -z "$bad" ]] || { echo "check-exe: unexpected DLL imports: $bad"; exit 1; }
+echo "check-exe: $exe is a PE32 GUI program importing system DLLs only ($(stat -c %s "$exe") bytes)"

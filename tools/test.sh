@@ -1,0 +1,62 @@
+#!/bin/bash
+# Builds everything and runs every test: native tests of the pure logic, and the Windows tests
+# under Wine on a private virtual display with a private Wine prefix.
+# Usage (from anywhere, as root on Debian 12): bash tools/test.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash tools/install-deps.sh
+source tools/wine-env.sh
+jobs=$(nproc)
+
+# 1. Native build of the pure logic and its tests.
+cmake -S . -B build/native -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/native -j"$jobs"
+
+# 2. The product: a 32-bit Windows GUI executable. Tests are built for the architecture Wine runs
+#    here (see tools/wine-env.sh); on most machines that is the same 32-bit build.
+if [[ "$WINE_ARCH" == i686 ]]; then
+  winbuild=build/win32
+  cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+  cmake --build build/win32 -j"$jobs"
+else
+  cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+        -DLAUNCHER_BUILD_TESTS=OFF >/dev/null
+  cmake --build build/win32 -j"$jobs"
+  winbuild=build/win64
+  cmake -S . -B build/win64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake >/dev/null
+  cmake --build build/win64 -j"$jobs"
+  echo "note: this kernel cannot run 32-bit programs; Windows tests run as a 64-bit build"
+fi
+bash tools/check-exe.sh build/win32/OrvaneLauncher.exe
+
+# 3. Virtual display and Wine.
+bash tools/wine-prefix.sh "$winbuild/wineprefix"
+export WINEPREFIX="$root/$winbuild/wineprefix"
+source tools/xvfb.sh
+start_xvfb
+[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+wineserver -p >/dev/null 2>&1 || true
+cleanup() {
+  WINEPREFIX="$root/$winbuild/wineprefix" wineserver -k >/dev/null 2>&1 || true
+  stop_xvfb
+}
+trap cleanup EXIT
+
+status=0
+summary() {  # ctest log -> "passed failed"
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$1" | tail -n 1)
+  local failed total
+  failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+  total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
+  echo "$((total - failed)) $failed"
+}
+ctest --test-dir build/native -j"$jobs" --output-on-failure 2>&1 | tee build/native-ctest.log || status=1
+ctest --test-dir "$winbuild" --output-on-failure 2>&1 | tee build/win-ctest.log || status=1
+read -r np nf < <(summary build/native-ctest.log)
+read -r wp wf < <(summary build/win-ctest.log)
+echo
+echo "native: $np passed, $nf failed; windows (under Wine, $WINE_ARCH): $wp passed, $wf failed"
+echo "$((np + wp)) passed, $((nf + wf)) failed"
+exit $status
