@@ -1,1 +1,1 @@
-# Sources of this folder: see the top CMakeLists.txt.
+# Sources of the skinned framework; see the top CMakeLists.txt.
