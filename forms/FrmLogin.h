@@ -7,6 +7,10 @@ class TFFrmLogin : public TForm {
  public:
   TFFrmLogin();
 
+  // Set once the overlay has been moved over the start window's framed area; from then on it
+  // follows the start window when that moves.
+  bool Placed = false;
+
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;

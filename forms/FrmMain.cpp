@@ -1,6 +1,53 @@
 #include "forms/FrmMain.h"
 
+#include "core/Addresses.h"
+#include "forms/FrmLogin.h"
+#include "platform/Application.h"
+
+#include <float.h>
+#include <shellapi.h>
+
+#include <string>
+
 TFFrmMain* FFrmMain = nullptr;
+unsigned int SavedFpuControlWord = 0;
+
+namespace {
+
+const wchar_t kTitle[] = L"KelmoOrvane登陆器";
+const int kLoginOffsetX = 304;
+const int kLoginOffsetY = 268;
+
+struct THotRange {
+  int X0, X1, Y0, Y1;  // inclusive
+};
+// Minimise, close and the five links, left to right.
+const THotRange kHotRects[] = {
+    {960, 978, 155, 172}, {988, 1006, 155, 172}, {412, 504, 218, 249}, {530, 622, 218, 249},
+    {648, 740, 218, 249}, {766, 858, 218, 249},  {884, 976, 218, 249},
+};
+
+// Links of the five picture buttons.
+std::wstring LinkAddress(TFFrmMain::THotRect r) {
+  switch (r) {
+    case TFFrmMain::hrOfficialSite: return GameHomeUrl();
+    case TFFrmMain::hrTopUp: return PaymentUrl();
+    case TFFrmMain::hrForum: return ForumUrl();
+    case TFFrmMain::hrService: return ServiceChatUrl();
+    case TFFrmMain::hrGuide: return GameGuideUrl();
+    default: return std::wstring();
+  }
+}
+
+// Opens a link in the default browser or its registered handler; failures stay silent.
+void OpenLink(const std::wstring& address) {
+  ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+}  // namespace
 
 TFFrmMain::TFFrmMain() : TForm(L"TFFrmMain") { Position = TPosition::poScreenCenter; }
 
@@ -8,11 +55,122 @@ void TFFrmMain::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
   params.Width = 1055;
   params.Height = 588;
-  params.Caption = L"KelmoOrvane登陆器";
+  params.Caption = kTitle;
   // Borderless, but the taskbar button can minimise and restore it; it is the main window and
   // has a taskbar button of its own.
   params.Style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   params.ExStyle |= WS_EX_APPWINDOW;
 }
 
-void TFFrmMain::FormCreate() {}
+TFFrmMain::THotRect TFFrmMain::HotRectAt(int x, int y) {
+  for (int i = 0; i < static_cast<int>(sizeof(kHotRects) / sizeof(kHotRects[0])); ++i) {
+    const THotRange& r = kHotRects[i];
+    if (x >= r.X0 && x <= r.X1 && y >= r.Y0 && y <= r.Y1) return static_cast<THotRect>(i);
+  }
+  return hrNone;
+}
+
+void TFFrmMain::FormCreate() {
+  // 1. Icon and title (the class icon is the application icon).
+  SetCaption(kTitle);
+  // 3. Floating-point faults never raise anywhere in the process from now on.
+  SavedFpuControlWord = _control87(0, 0);
+  _control87(_MCW_EM, _MCW_EM);
+  // 4. Over the hot rectangles this window shows the system's hand (IDC_HAND), see FormMouseMove.
+  cursor_ = LoadCursorW(nullptr, IDC_ARROW);
+  // 5. Per-pixel alpha.
+  SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+  // 6. The picture decides the size.
+  LoadSkinImage(L"bg", RT_RCDATA, surface_.Image);
+  if (surface_.Image)
+    SetSize(static_cast<int>(surface_.Image->GetWidth()),
+            static_cast<int>(surface_.Image->GetHeight()));
+  // 7. Pushed once; the system keeps the content from now on.
+  SetupLayeredSurface(Handle(), surface_);
+  PushLayeredSurface(Handle(), surface_);
+}
+
+void TFFrmMain::FormClose(TCloseAction& /*action*/) {
+  _control87(SavedFpuControlWord, _MCW_EM);
+  // Closing the main window ends the process, and GDI+ shuts down before the forms are freed:
+  // let go of the GDI+ objects now. The system keeps showing the pushed content until the
+  // window hides.
+  if (Application.MainForm() == this) {
+    surface_.Graphics.reset();
+    surface_.Image.reset();
+  }
+}
+
+void TFFrmMain::PlaceLogin() {
+  if (!FFrmLogin || !FFrmLogin->HandleAllocated()) return;
+  SetWindowPos(FFrmLogin->Handle(), nullptr, Left() + kLoginOffsetX, Top() + kLoginOffsetY, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TFFrmMain::FormMouseDown(int x, int y) {
+  if (HotRectAt(x, y) != hrNone) return;
+  // Let the system drag the window as by a caption.
+  PostMessageW(Handle(), WM_LBUTTONUP, 0, 0);
+  PostMessageW(Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+}
+
+void TFFrmMain::FormMouseMove(int x, int y) {
+  HCURSOR wanted = LoadCursorW(nullptr, HotRectAt(x, y) != hrNone ? IDC_HAND : IDC_ARROW);
+  if (wanted == cursor_) return;
+  cursor_ = wanted;
+  SetCursor(cursor_);
+}
+
+void TFFrmMain::FormMouseUp(int x, int y) {
+  THotRect hot = HotRectAt(x, y);
+  switch (hot) {
+    case hrNone: return;
+    case hrMinimize: ShowWindow(Handle(), SW_MINIMIZE); return;
+    case hrClose: CloseButtonClick(); return;
+    default: OpenLink(LinkAddress(hot)); return;
+  }
+}
+
+void TFFrmMain::CloseButtonClick() {
+  HWND owner = (FFrmLogin && FFrmLogin->HandleAllocated()) ? FFrmLogin->Handle() : Handle();
+  if (MessageBoxW(owner, L"此操作将退出游戏，是否继续？", L"系统提示",
+                  MB_OKCANCEL | MB_ICONINFORMATION) == IDOK)
+    Close();
+}
+
+LRESULT TFFrmMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      FormMouseDown(MouseX(lParam), MouseY(lParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      FormMouseMove(MouseX(lParam), MouseY(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      FormMouseUp(MouseX(lParam), MouseY(lParam));
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && cursor_) {
+        SetCursor(cursor_);
+        return TRUE;
+      }
+      break;
+    case WM_MOVE:
+      // The overlay follows once it has been placed over the framed area.
+      if (FFrmLogin && FFrmLogin->HandleAllocated() && FFrmLogin->Visible() && FFrmLogin->Placed)
+        PlaceLogin();
+      break;
+    case WM_PAINT: {
+      // A layered window shows its pushed content; just validate.
+      PAINTSTRUCT ps;
+      BeginPaint(Handle(), &ps);
+      EndPaint(Handle(), &ps);
+      return 0;
+    }
+  }
+  return TForm::WndProc(msg, wParam, lParam);
+}

@@ -1,15 +1,45 @@
-// The launcher's start window: the skinned picture with the login overlay over its framed area.
+// The launcher's start window: one per-pixel-alpha picture ("bg") with the login overlay laid
+// over its framed area.
+//
+// The window holds no controls. Its buttons are seven hot rectangles in client coordinates that
+// react to the mouse (any button) on release; a press anywhere else drags the window. The picture
+// is pushed once at creation: the system keeps a layered window's content, so moving it needs no
+// repaint. The window is the main window of the launcher: closing it ends the process.
 #pragma once
 
 #include "platform/Form.h"
+#include "ui/stdUISkin.h"
+
+// The process's default floating-point control word (in the C runtime's portable form), saved
+// when the start window is created and put back when it closes.
+extern unsigned int SavedFpuControlWord;
 
 class TFFrmMain : public TForm {
  public:
   TFFrmMain();
 
+  // Moves the login overlay to (Left + 304, Top + 268), keeping its size and z-order.
+  void PlaceLogin();
+
+  // Hot rectangles, in the order that decides a release. Both bounds belong to the rectangle.
+  enum THotRect { hrMinimize, hrClose, hrOfficialSite, hrTopUp, hrForum, hrService, hrGuide,
+                  hrNone = -1 };
+  static THotRect HotRectAt(int x, int y);  // x, y in client coordinates
+
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  void FormClose(TCloseAction& action) override;
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void FormMouseDown(int x, int y);
+  void FormMouseMove(int x, int y);
+  void FormMouseUp(int x, int y);
+  void CloseButtonClick();
+
+  TLayeredSurface surface_;    // the pushed picture
+  HCURSOR cursor_ = nullptr;   // the cursor shown over the client area (not owned: shared)
 };
 
 extern TFFrmMain* FFrmMain;  // not owned: the application owns every form
