@@ -142,9 +142,10 @@ def sub(img, box):
 
 # ---- the app emblem (icon, animation frames, title-band icon) ----------------------------------
 
-def emblem(size, glint=None, scale=1.0):
+def emblem(size, glint=None, scale=1.0, tile=True):
     """The launcher's emblem: a faceted blue crystal in a silver ring on a rounded deep-blue tile.
-    glint: position 0..1 of a light sweep across the crystal, or None."""
+    glint: position 0..1 of a light sweep across the crystal, or None; tile=False leaves the tile
+    out (for the crest that already has its own disc)."""
     s = 8
     W = size * s
     img = new(W, W)
@@ -152,10 +153,11 @@ def emblem(size, glint=None, scale=1.0):
     d = ImageDraw.Draw(img)
     # Tile.
     r = W * 0.47 * scale
-    tile = vgrad(W, W, (40, 110, 200), (10, 40, 100))
+    tile_img = vgrad(W, W, (40, 110, 200), (10, 40, 100))
     tmask = Image.new("L", (W, W), 0)
     ImageDraw.Draw(tmask).rounded_rectangle((c - r, c - r, c + r, c + r), radius=r * 0.42, fill=255)
-    img.alpha_composite(masked(tile, tmask))
+    if tile:
+        img.alpha_composite(masked(tile_img, tmask))
     # Ring.
     rr = r * 0.78
     d.ellipse((c - rr, c - rr, c + rr, c + rr), outline=(214, 228, 245, 255), width=max(2, int(W * 0.045)))
@@ -341,8 +343,8 @@ def make_bg():
     crest.alpha_composite(masked(vgrad(W, H, (235, 243, 255), (120, 170, 230)), ring))
     disc = ellipse_mask(W, H, (60, 48, 182, 170))
     crest.alpha_composite(masked(vgrad(W, H, (30, 90, 175), (8, 30, 75)), disc))
-    big = emblem(104)
-    crest.alpha_composite(big, (69, 57))
+    big = emblem(128, tile=False)
+    crest.alpha_composite(big, (57, 45))
     img.alpha_composite(crest)
     # Soft outer edge: a 2-pixel fade around the whole shape.
     a = img.getchannel("A")
@@ -798,7 +800,8 @@ def main():
     write_rc(order)
     # Application icon: the emblem at the usual sizes.
     big = emblem(256)
-    big.save(os.path.join(ROOT, "resources", "app.ico"),
+    # Classic bitmap entries, readable by every Windows version's icon loader.
+    big.save(os.path.join(ROOT, "resources", "app.ico"), bitmap_format="bmp",
              sizes=[(16, 16), (24, 24), (32, 32), (48, 48), (64, 64), (256, 256)])
     print("wrote %d pictures to %s" % (len(order), OUT))
 

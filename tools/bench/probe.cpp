@@ -1,0 +1,71 @@
+// Start-up probe for tools/bench_startup.sh: starts a program, measures the time until its window
+// (found by class name) is visible, reads the program's private memory then, and ends it.
+// Usage: probe.exe RUNS EXE_A CLASS_A EXE_B CLASS_B   (the two programs alternate)
+// Prints one line per program: "<class> median_ms <ms> private_kb <kb>".
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+struct Sample {
+  double ms = -1;
+  SIZE_T privateBytes = 0;
+};
+
+static Sample RunOnce(const wchar_t* exe, const wchar_t* cls) {
+  Sample s;
+  LARGE_INTEGER freq, t0, t1;
+  QueryPerformanceFrequency(&freq);
+  std::wstring cmd = L"\"" + std::wstring(exe) + L"\"";
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  QueryPerformanceCounter(&t0);
+  if (!CreateProcessW(exe, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    return s;
+  for (int i = 0; i < 60000; ++i) {
+    HWND h = FindWindowW(cls, nullptr);
+    if (h && IsWindowVisible(h)) {
+      QueryPerformanceCounter(&t1);
+      s.ms = 1000.0 * (t1.QuadPart - t0.QuadPart) / freq.QuadPart;
+      break;
+    }
+    if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
+    Sleep(1);
+  }
+  Sleep(500);  // settled, as shown
+  PROCESS_MEMORY_COUNTERS_EX pmc = {};
+  pmc.cb = sizeof(pmc);
+  // Private bytes: PrivateUsage; Wine leaves it 0 for other processes but fills PagefileUsage,
+  // which Windows reports with the same value (the process's private commit).
+  if (GetProcessMemoryInfo(pi.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc)))
+    s.privateBytes = pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage;
+  TerminateProcess(pi.hProcess, 0);
+  WaitForSingleObject(pi.hProcess, 10000);
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  Sleep(300);
+  return s;
+}
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 6) return 2;
+  const int runs = _wtoi(argv[1]);
+  std::vector<Sample> a, b;
+  for (int i = 0; i < runs; ++i) {
+    a.push_back(RunOnce(argv[2], argv[3]));
+    b.push_back(RunOnce(argv[4], argv[5]));
+  }
+  auto report = [](const wchar_t* cls, std::vector<Sample> v) {
+    std::sort(v.begin(), v.end(), [](const Sample& x, const Sample& y) { return x.ms < y.ms; });
+    const Sample& m = v[v.size() / 2];
+    wprintf(L"%ls median_ms %.1f private_kb %llu\n", cls, m.ms,
+            static_cast<unsigned long long>(m.privateBytes / 1024));
+  };
+  report(argv[3], a);
+  report(argv[5], b);
+  return 0;
+}

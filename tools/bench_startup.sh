@@ -1,0 +1,56 @@
+#!/bin/bash
+# Start-up benchmark (not a test): under Wine, the time from process start to the start window
+# being on screen, against a minimal reference program that shows the same picture as a layered
+# window (tools/bench/ref_layered.cpp). Prints the ratio, the size of the 32-bit product and the
+# launcher's private memory once its window shows.
+# Usage (after tools/test.sh or tools/run.sh built everything): bash tools/bench_startup.sh [RUNS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+runs=${1:-7}
+source tools/wine-env.sh
+if [[ "$WINE_ARCH" == i686 ]]; then
+  build=build/win32; cxx=i686-w64-mingw32-g++-posix; rc=i686-w64-mingw32-windres
+  toolchain=cmake/mingw-i686.cmake
+else
+  build=build/win64; cxx=x86_64-w64-mingw32-g++-posix; rc=x86_64-w64-mingw32-windres
+  toolchain=cmake/mingw-x86_64.cmake
+fi
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
+cmake --build "$build" -j2 --target OrvaneLauncher >/dev/null
+cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+cmake --build build/win32 -j2 --target OrvaneLauncher >/dev/null
+
+out=build/bench
+mkdir -p "$out"
+(cd tools/bench && $rc ref_layered.rc -O coff -o "$root/$out/ref_layered.res")
+$cxx -O2 -static -mwindows -DUNICODE -D_UNICODE tools/bench/ref_layered.cpp "$out/ref_layered.res" \
+  -o "$out/ref_layered.exe" -lgdiplus -lole32
+$cxx -O2 -static -municode -DUNICODE -D_UNICODE tools/bench/probe.cpp -o "$out/probe.exe" -lpsapi
+
+bash tools/wine-prefix.sh "$build/wineprefix"
+export WINEPREFIX="$root/$build/wineprefix"
+[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+source tools/xvfb.sh
+start_xvfb
+wineserver -p >/dev/null 2>&1 || true
+trap 'wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
+
+winpath() { echo "Z:$(realpath "$1" | sed 's|/|\\|g')"; }
+# One warm-up run of each, so both start with the same Wine caches.
+result=$("$WINE_LOADER_BIN" "$out/probe.exe" 1 "$(winpath "$build/OrvaneLauncher.exe")" TFFrmMain \
+          "$(winpath "$out/ref_layered.exe")" RefLayered 2>/dev/null | tr -d '\r')
+result=$("$WINE_LOADER_BIN" "$out/probe.exe" "$runs" "$(winpath "$build/OrvaneLauncher.exe")" TFFrmMain \
+          "$(winpath "$out/ref_layered.exe")" RefLayered 2>/dev/null | tr -d '\r')
+echo "$result"
+launcher_ms=$(awk '$1=="TFFrmMain"{print $3}' <<<"$result")
+ref_ms=$(awk '$1=="RefLayered"{print $3}' <<<"$result")
+private_kb=$(awk '$1=="TFFrmMain"{print $5}' <<<"$result")
+ref_private_kb=$(awk '$1=="RefLayered"{print $5}' <<<"$result")
+exe_bytes=$(stat -c %s build/win32/OrvaneLauncher.exe)
+echo
+echo "start window on screen: launcher ${launcher_ms} ms, reference ${ref_ms} ms (median of $runs, $WINE_ARCH build under Wine)"
+awk -v a="$launcher_ms" -v b="$ref_ms" 'BEGIN{printf "ratio launcher/reference: %.2f (target <= 1.3)\n", a/b}'
+awk -v s="$exe_bytes" 'BEGIN{printf "exe size (32-bit product): %d bytes = %.2f MB (target <= 2 MB)\n", s, s/1048576}'
+awk -v k="$private_kb" -v r="$ref_private_kb" \
+  'BEGIN{printf "launcher private memory once shown: %.1f MB (reference %.1f MB; target <= 25 MB)\n", k/1024, r/1024}'
