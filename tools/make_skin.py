@@ -142,10 +142,11 @@ def sub(img, box):
 
 # ---- the app emblem (icon, animation frames, title-band icon) ----------------------------------
 
-def emblem(size, glint=None, scale=1.0, tile=True):
+def emblem(size, glint=None, scale=1.0, tile=True, lift=0.0):
     """The launcher's emblem: a faceted blue crystal in a silver ring on a rounded deep-blue tile.
     glint: position 0..1 of a light sweep across the crystal, or None; tile=False leaves the tile
-    out (for the crest that already has its own disc)."""
+    out (for the crest that already has its own disc); lift raises the crystal by that fraction
+    of the size."""
     s = 8
     W = size * s
     img = new(W, W)
@@ -162,9 +163,10 @@ def emblem(size, glint=None, scale=1.0, tile=True):
     rr = r * 0.78
     d.ellipse((c - rr, c - rr, c + rr, c + rr), outline=(214, 228, 245, 255), width=max(2, int(W * 0.045)))
     # Crystal facets.
-    top, bot = (c, c - r * 0.80), (c, c + r * 0.80)
-    lft, rgt = (c - r * 0.46, c - r * 0.05), (c + r * 0.46, c - r * 0.05)
-    mid = (c, c + r * 0.05)
+    cy = c - lift * W
+    top, bot = (c, cy - r * 0.80), (c, cy + r * 0.80)
+    lft, rgt = (c - r * 0.46, cy - r * 0.05), (c + r * 0.46, cy - r * 0.05)
+    mid = (c, cy + r * 0.05)
     d.polygon([top, lft, mid], fill=(150, 220, 255, 255))
     d.polygon([top, rgt, mid], fill=(70, 160, 240, 255))
     d.polygon([lft, bot, mid], fill=(40, 120, 220, 255))
@@ -182,7 +184,7 @@ def emblem(size, glint=None, scale=1.0, tile=True):
         # A small sparkle at the crystal's tip.
         sp = abs(math.sin(glint * math.pi))
         sr = W * 0.10 * sp
-        sx, sy = c + r * 0.30, c - r * 0.55
+        sx, sy = c + r * 0.30, cy - r * 0.55
         d2 = ImageDraw.Draw(img)
         d2.polygon([(sx, sy - sr), (sx + sr * 0.22, sy), (sx, sy + sr), (sx - sr * 0.22, sy)], fill=(255, 255, 255, 230))
         d2.polygon([(sx - sr, sy), (sx, sy + sr * 0.22), (sx + sr, sy), (sx, sy - sr * 0.22)], fill=(255, 255, 255, 230))
@@ -190,12 +192,12 @@ def emblem(size, glint=None, scale=1.0, tile=True):
 
 
 def make_frames():
-    # Six frames: a light sweep crosses the crystal and the tile breathes slightly.
+    # Six frames: the crystal floats up and down, a light sweep crosses it, the tile breathes.
     out = {}
     for i in range(6):
         t = i / 5.0
-        scale = 1.0 - 0.04 * math.sin(i / 6.0 * 2 * math.pi)
-        out[str(i + 1)] = emblem(48, glint=t, scale=scale)
+        phase = math.sin(i / 6.0 * 2 * math.pi)
+        out[str(i + 1)] = emblem(48, glint=t, scale=1.0 - 0.03 * phase, lift=0.045 * phase)
     return out
 
 

@@ -340,3 +340,19 @@ TEST(StartWindowProcess, CloseAsksFirstCancelKeepsTheLauncherOkEndsIt) {
                reinterpret_cast<LPARAM>(GetDlgItem(question, IDOK)));
   EXPECT_TRUE(launcher.WaitEnd(10000));
 }
+
+TEST_F(FrmMainInProcess, HandCursorOverHotRectanglesOnly) {
+  HWND h = main_.Handle();
+  const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND), arrow = LoadCursorW(nullptr, IDC_ARROW);
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(412, 218));
+  EXPECT_EQ(GetCursor(), hand);
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(1006, 172));
+  EXPECT_EQ(GetCursor(), hand);
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(1007, 172));
+  EXPECT_EQ(GetCursor(), arrow);
+  // The system asks again on every move; the window answers with the cursor it chose.
+  SendMessageW(h, WM_MOUSEMOVE, 0, At(600, 230));
+  SetCursor(arrow);
+  SendMessageW(h, WM_SETCURSOR, reinterpret_cast<WPARAM>(h), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(GetCursor(), hand);
+}
