@@ -2,6 +2,10 @@
 
 TFFrmDeskIcon* FFrmDeskIcon = nullptr;
 
+namespace {
+const UINT kPresenceQuery = 2051;  // from a starting desktop-icon process: "are you alive?"
+}
+
 TFFrmDeskIcon::TFFrmDeskIcon() : TForm(L"TFFrmDeskIcon") {}
 
 void TFFrmDeskIcon::CreateParams(TCreateParams& params) {
@@ -12,3 +16,9 @@ void TFFrmDeskIcon::CreateParams(TCreateParams& params) {
 }
 
 void TFFrmDeskIcon::FormCreate() {}
+
+LRESULT TFFrmDeskIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // The presence query: a living desktop icon answers 1, so a second one does not start.
+  if (msg == kPresenceQuery && wParam == kPresenceQuery) return 1;
+  return TForm::WndProc(msg, wParam, lParam);
+}

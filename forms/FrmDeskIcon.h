@@ -10,6 +10,7 @@ class TFFrmDeskIcon : public TForm {
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
 extern TFFrmDeskIcon* FFrmDeskIcon;  // not owned: the application owns every form

@@ -30,6 +30,11 @@ TApplication::~TApplication() {
   if (handle_) DestroyWindow(handle_);
 }
 
+void TApplication::DestroyForms() {
+  while (!forms_.empty()) forms_.pop_back();
+  mainForm_ = nullptr;
+}
+
 void TApplication::Initialize() {
   INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
   InitCommonControlsEx(&icc);

@@ -50,6 +50,9 @@ class TApplication {
     return raw;
   }
   TForm* MainForm() const { return mainForm_; }  // not owned here separately; one of forms_
+  // Frees every form, the newest first (the program calls it after Run, while GDI+ and OLE are
+  // still up). The application window stays.
+  void DestroyForms();
 
   // Shows the main form (when ShowMainForm) and runs the message loop until Terminate.
   void Run();

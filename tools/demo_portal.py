@@ -6,6 +6,10 @@ of the start window, the statistics page, a game page, /favicon.ico and the vers
 the launcher runs and is tested without the publisher's servers. It binds 127.0.0.1 only.
 
 Usage:  python3 tools/demo_portal.py [--port 18080] [--version-reply TEXT] [--quiet]
+                                    [--url-file PATH] [--idle-exit SECONDS]
+  --port 0 takes a free port; --url-file writes the base address ("http://127.0.0.1:PORT") to
+  PATH once the server listens; --idle-exit ends the server after that many seconds without a
+  request (tests use both, so a portal they start never outlives them for long).
 
 Pages speak to the launcher through "app://" navigations:
   app://loadgame:<percent-encoded UTF-8 caption>|<game address>   (the login form's submit)
@@ -16,6 +20,7 @@ Test helpers (plain GET, loopback only):
   /_control/version-reply?text=...    sets the version endpoint's reply (returns the new reply)
   /_control/requests                  the request paths seen so far, one a line
   /_control/reset                     forgets the request log and restores the reply
+  /_control/shutdown                  ends the server
   /test/status/<code>                 answers with that HTTP status
   /test/redirect?to=<path>            302 redirect (default target /test/text)
   /test/redirect-chain/<n>            n redirects in a row, then /test/text
@@ -27,6 +32,7 @@ Test helpers (plain GET, loopback only):
 
 import argparse
 import html
+import os
 import struct
 import sys
 import threading
@@ -209,6 +215,7 @@ class Portal:
         self.version_reply = version_reply
         self.requests = []
         self.lock = threading.Lock()
+        self.last_request = time.monotonic()
 
 
 class Handler(BaseHTTPRequestHandler):
@@ -244,6 +251,7 @@ class Handler(BaseHTTPRequestHandler):
         path, query = url.path, parse_qs(url.query, keep_blank_values=True)
         q = lambda k, d="": query.get(k, [d])[0]
         base = self.portal.base
+        self.portal.last_request = time.monotonic()
         if not path.startswith("/_control/"):
             with self.portal.lock:
                 self.portal.requests.append(self.path)
@@ -287,6 +295,10 @@ class Handler(BaseHTTPRequestHandler):
             with self.portal.lock:
                 log = "\n".join(self.portal.requests)
             return self.send(200, log, "text/plain; charset=utf-8")
+        if path == "/_control/shutdown":
+            self.send(200, "bye", "text/plain; charset=utf-8")
+            threading.Thread(target=self.server.shutdown, daemon=True).start()
+            return None
         if path == "/_control/reset":
             with self.portal.lock:
                 self.portal.requests.clear()
@@ -337,6 +349,9 @@ def main(argv=None):
     ap.add_argument("--version-reply", default=None,
                     help="reply of /client/version.php (default: '%s')" % DEFAULT_VERSION_REPLY)
     ap.add_argument("--quiet", action="store_true", help="do not log requests")
+    ap.add_argument("--url-file", default=None, help="write the base address here once listening")
+    ap.add_argument("--idle-exit", type=float, default=0,
+                    help="end after this many seconds without a request (0: never)")
     args = ap.parse_args(argv)
 
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
@@ -345,7 +360,21 @@ def main(argv=None):
     base = "http://127.0.0.1:%d" % server.server_address[1]
     reply = args.version_reply if args.version_reply is not None else DEFAULT_VERSION_REPLY.format(base=base)
     server.portal = Portal(base, reply)
-    print("demo portal on %s" % base, flush=True)
+    if not args.quiet:
+        print("demo portal on %s" % base, flush=True)
+    if args.url_file:
+        tmp = args.url_file + ".tmp"
+        with open(tmp, "w") as f:
+            f.write(base)
+        os.replace(tmp, args.url_file)
+    if args.idle_exit > 0:
+        def watch():
+            while True:
+                time.sleep(min(1.0, args.idle_exit))
+                if time.monotonic() - server.portal.last_request > args.idle_exit:
+                    server.shutdown()
+                    return
+        threading.Thread(target=watch, daemon=True).start()
     try:
         server.serve_forever()
     except KeyboardInterrupt:

@@ -40,6 +40,14 @@ wineserver -p >/dev/null 2>&1 || true
 cleanup() {
   WINEPREFIX="$root/$winbuild/wineprefix" wineserver -k >/dev/null 2>&1 || true
   stop_xvfb
+  # The Windows tests start a demo portal on a free loopback port (it would end by itself after
+  # a minute without requests); end it now.
+  if [[ -f "$winbuild/tests/demo_portal.url" ]]; then
+    python3 - "$(cat "$winbuild/tests/demo_portal.url")" <<'PY' >/dev/null 2>&1 || true
+import sys, urllib.request
+urllib.request.urlopen(sys.argv[1] + "/_control/shutdown", timeout=3).read()
+PY
+  fi
 }
 trap cleanup EXIT
 

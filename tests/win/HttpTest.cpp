@@ -1,0 +1,112 @@
+// HttpGetText and the HTTP client against the demo portal on loopback.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "TestSupport.h"
+#include "core/SysUtils.h"
+#include "platform/HttpClient.h"
+
+using namespace testsupport;
+
+namespace {
+
+const wchar_t kChineseText[] = L"中文页面：欢迎来到Orvane";
+
+class HttpGetTextTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    base_ = DemoPortalBase(&error);
+    ASSERT_FALSE(base_.empty()) << error;
+  }
+  std::wstring base_;
+};
+
+TEST_F(HttpGetTextTest, ReturnsTheBodyFollowsRedirectsAndSendsTheUserAgent) {
+  EXPECT_EQ(HttpGetText(base_ + L"/test/text"), L"hello from the demo portal");
+  EXPECT_EQ(HttpGetText(base_ + L"/test/redirect?to=/test/text"), L"hello from the demo portal");
+  EXPECT_EQ(HttpGetText(base_ + L"/test/redirect-chain/4"), L"hello from the demo portal");
+  EXPECT_EQ(HttpGetText(base_ + L"/test/agent"), L"Mozilla/5.0");
+}
+
+TEST_F(HttpGetTextTest, DecodesByTheDeclaredCharset) {
+  EXPECT_EQ(HttpGetText(base_ + L"/test/gbk"), kChineseText);
+  EXPECT_EQ(HttpGetText(base_ + L"/test/utf8"), kChineseText);
+  EXPECT_EQ(HttpGetText(base_ + L"/test/nocharset"), kChineseText);
+}
+
+TEST_F(HttpGetTextTest, ReadsTheConfiguredVersionReply) {
+  HttpGetText(base_ + L"/_control/version-reply?text=%7Curl%3Dhttp%3A%2F%2Fx%2Fu.exe%7Cversion%3D1.2%7C");
+  EXPECT_EQ(HttpGetText(base_ + L"/client/version.php?game=zr&version=1.10"),
+            L"|url=http://x/u.exe|version=1.2|");
+  HttpGetText(base_ + L"/_control/reset");
+  EXPECT_NE(HttpGetText(base_ + L"/client/version.php?game=zr&version=1.1").find(L"version=1.1|"),
+            std::wstring::npos);
+}
+
+TEST_F(HttpGetTextTest, HttpErrorStatusesRaise) {
+  for (int status : {404, 500, 503}) {
+    try {
+      HttpGetText(base_ + L"/test/status/" + std::to_wstring(status));
+      ADD_FAILURE() << "no error for status " << status;
+    } catch (const EHttpStatusError& e) {
+      EXPECT_EQ(e.status(), static_cast<DWORD>(status));
+    }
+  }
+  // A redirect to an error is an error too.
+  EXPECT_THROW(HttpGetText(base_ + L"/test/redirect?to=/test/status/404"), EHttpStatusError);
+}
+
+TEST(HttpGetText, ConnectionFailuresRaise) {
+  // Port 1 on loopback: nothing listens there.
+  EXPECT_THROW(HttpGetText(L"http://127.0.0.1:1/client/version.php"), EHttpConnectError);
+  EXPECT_THROW(HttpGetText(L"not an address"), EHttpConnectError);
+  EXPECT_THROW(HttpGetText(L""), EHttpError);
+}
+
+TEST_F(HttpGetTextTest, WorksFromBackgroundThreads) {
+  std::wstring results[3];
+  std::thread threads[3];
+  for (int i = 0; i < 3; i++)
+    threads[i] = std::thread([&, i] {
+      try {
+        results[i] = HttpGetText(base_ + L"/test/slow?ms=200");
+      } catch (const std::exception& e) {
+        results[i] = Widen(e.what());
+      }
+    });
+  for (auto& t : threads) t.join();
+  for (const auto& r : results) EXPECT_EQ(r, L"slept 200");
+}
+
+struct DecodeCase {
+  std::string body;
+  const wchar_t* contentType;
+  std::wstring expected;
+};
+
+TEST(DecodeHttpBody, UsesTheDeclaredCharsetAndFallsBackSensibly) {
+  const std::string gbk = "\xD6\xD0\xCE\xC4";            // 中文 in GBK
+  const std::string utf8 = "\xE4\xB8\xAD\xE6\x96\x87";   // 中文 in UTF-8
+  const DecodeCase cases[] = {
+      {utf8, L"text/plain; charset=utf-8", L"中文"},
+      {"\xEF\xBB\xBF" + utf8, L"text/plain; charset=UTF-8", L"中文"},
+      {gbk, L"text/html; charset=GBK", L"中文"},
+      {gbk, L"text/html; charset=\"gb2312\"", L"中文"},
+      {gbk, L"text/html;charset=gb18030", L"中文"},
+      {"caf\xE9", L"text/plain; charset=ISO-8859-1", L"caf\u00E9"},
+      {std::string("\x2D\x4E\x87\x65", 4), L"text/plain; charset=utf-16le", L"中文"},
+      // Undeclared or unknown: UTF-8 when the bytes are UTF-8, else Latin-1.
+      {utf8, L"text/plain", L"中文"},
+      {utf8, L"", L"中文"},
+      {"caf\xE9", L"text/plain", L"caf\u00E9"},
+      {utf8, L"text/plain; charset=x-unknown", L"中文"},
+      {"", L"text/plain; charset=gbk", L""},
+      {"|version=1.1|url=x|", L"text/html", L"|version=1.1|url=x|"},
+  };
+  for (const DecodeCase& c : cases)
+    EXPECT_EQ(DecodeHttpBody(c.body, c.contentType), c.expected) << Narrow(c.contentType);
+}
+
+}  // namespace

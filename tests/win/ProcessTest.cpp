@@ -1,0 +1,271 @@
+// The launcher executable started with real command lines and watched from outside: which
+// windows it makes (class names and titles through FindWindowW / EnumWindows), how fast it ends
+// and with which exit code, what it opens through the shell.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LinkRecorder.h"
+#include "TestSupport.h"
+#include "core/Addresses.h"
+#include "platform/Form.h"
+
+using namespace testsupport;
+
+namespace {
+
+const wchar_t kTitle[] = L"KelmoOrvane登陆器";
+const wchar_t* const kLauncherForms[] = {L"TFFrmMain",       L"TFFrmLogin",
+                                         L"TFFrmBrowser",    L"TFFrmFullScreen",
+                                         L"TFFrmAddAccount", L"TFFrmDeleteCache"};
+
+bool HasClass(const std::vector<TWindowInfo>& windows, const wchar_t* className) {
+  return std::any_of(windows.begin(), windows.end(),
+                     [&](const TWindowInfo& w) { return w.className == className; });
+}
+
+// A window of this test process that another launcher finds by class and title: hidden, as a
+// start window is while its game runs, or a desktop icon that answers the presence query with
+// `answer` (when it handles messages at all).
+class TStandIn : public TForm {
+ public:
+  TStandIn(const wchar_t* className, LRESULT answer) : TForm(className), answer_(answer) {}
+  int queries = 0;
+
+ protected:
+  void CreateParams(TCreateParams& params) override {
+    TForm::CreateParams(params);
+    params.Caption = kTitle;
+  }
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == 2051) {
+      queries++;
+      return answer_;
+    }
+    return TForm::WndProc(msg, wParam, lParam);
+  }
+
+ private:
+  LRESULT answer_;
+};
+
+class LauncherProcess : public testing::Test {
+ protected:
+  void SetUp() override {
+    // Launchers of earlier tests are gone: each test sees only its own.
+    ASSERT_EQ(FindWindowW(L"TFFrmMain", nullptr), nullptr) << "a start window is left over";
+    ASSERT_EQ(FindWindowW(L"TFFrmDeskIcon", nullptr), nullptr) << "a desktop icon is left over";
+  }
+  // Starts the launcher; the test fails at once when it cannot be started.
+  void Start(TChildProcess& process, const std::wstring& params,
+             const std::wstring& exe = LauncherExe()) {
+    DWORD error = 0;
+    ASSERT_TRUE(process.Start(exe, params, &error)) << "CreateProcess error " << error;
+  }
+  // Ends a launcher by closing its main window, as the player would; it must end with 0.
+  void CloseAndExpectExitZero(TChildProcess& process, const wchar_t* mainClass) {
+    HWND main = nullptr;
+    for (const TWindowInfo& w : process.Windows())
+      if (w.className == mainClass) main = w.handle;
+    ASSERT_NE(main, nullptr);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(process.WaitExit(5000)) << "the launcher did not end after its main window closed";
+    EXPECT_EQ(process.ExitCode(), 0u);
+  }
+  // Runs a launcher that must end by itself without making any window of its own.
+  void ExpectQuickEndWithoutWindow(TChildProcess& process, DWORD ms = 5000) {
+    TStopwatch watch;
+    bool sawWindow = false;
+    while (process.Running() && watch.Ms() < ms) {
+      for (const TWindowInfo& w : process.Windows())
+        if (w.className.compare(0, 4, L"TFFr") == 0 || w.className == L"TApplication")
+          sawWindow = true;
+      PumpFor(10);
+    }
+    ASSERT_FALSE(process.Running()) << "still running after " << ms << " ms";
+    EXPECT_FALSE(sawWindow);
+    EXPECT_EQ(process.ExitCode(), 0u);
+  }
+};
+
+TEST_F(LauncherProcess, PlainStartCreatesTheSixLauncherWindowsAndShowsTheStartWindow) {
+  for (const wchar_t* params : {L"", L"|Type=Something|Type=|"}) {
+    SCOPED_TRACE(Narrow(params));
+    TChildProcess launcher;
+    Start(launcher, params);
+    HWND main = launcher.WaitForWindow(L"TFFrmDeleteCache", 15000);
+    ASSERT_NE(main, nullptr) << "the last launcher window did not appear";
+    const auto windows = launcher.Windows();
+    for (const wchar_t* form : kLauncherForms) EXPECT_TRUE(HasClass(windows, form)) << Narrow(form);
+    EXPECT_FALSE(HasClass(windows, L"TFFrmDeskIcon"));
+
+    // The start window: found by class and title by other processes, shown, with a taskbar button.
+    HWND start = FindWindowW(L"TFFrmMain", kTitle);
+    ASSERT_NE(start, nullptr);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(start, &pid);
+    EXPECT_EQ(pid, launcher.Id());
+    EXPECT_TRUE(IsWindowVisible(start));
+    EXPECT_TRUE(GetWindowLongPtrW(start, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    // The application title.
+    EXPECT_TRUE(std::any_of(windows.begin(), windows.end(), [](const TWindowInfo& w) {
+      return w.className == L"TApplication" && w.title == L"Orvane登陆器";
+    }));
+    CloseAndExpectExitZero(launcher, L"TFFrmMain");
+  }
+}
+
+TEST_F(LauncherProcess, WithoutABarBeforeTheTypeItemThereIsNoKey) {
+  TChildProcess launcher;
+  Start(launcher, L"Type=ShowDeskIcon");
+  ASSERT_NE(launcher.WaitForWindow(L"TFFrmMain", 15000), nullptr);
+  EXPECT_FALSE(HasClass(launcher.Windows(), L"TFFrmDeskIcon"));
+  CloseAndExpectExitZero(launcher, L"TFFrmMain");
+}
+
+TEST_F(LauncherProcess, AutoStartEndsBesideAStartWindowEvenAHiddenOne) {
+  {
+    TStandIn start(L"TFFrmMain", 0);  // hidden, as behind a running game
+    start.Create();
+    ASSERT_FALSE(start.Visible());
+    for (const wchar_t* params : {L"|Type=AutoStart|", L"|type=AutoStart|", L"|TYPE=AutoStart"}) {
+      TChildProcess launcher;
+      Start(launcher, params);
+      TStopwatch watch;
+      ExpectQuickEndWithoutWindow(launcher);
+      EXPECT_LT(watch.Ms(), 5000.0);
+    }
+    // "autostart" in another letter case is a plain launcher start: no check.
+    TChildProcess plain;
+    Start(plain, L"|Type=autostart|");
+    ASSERT_NE(plain.WaitForWindow(L"TFFrmMain", 15000), nullptr);
+    CloseAndExpectExitZero(plain, L"TFFrmMain");
+  }
+  // Alone, AutoStart starts the launcher.
+  TChildProcess alone;
+  Start(alone, L"|Type=AutoStart|");
+  ASSERT_NE(alone.WaitForWindow(L"TFFrmMain", 15000), nullptr);
+  CloseAndExpectExitZero(alone, L"TFFrmMain");
+}
+
+TEST_F(LauncherProcess, AutoStartEndsBesideARealLauncher) {
+  TChildProcess first;
+  Start(first, L"");
+  HWND start = first.WaitForWindow(L"TFFrmMain", 15000);
+  ASSERT_NE(start, nullptr);
+  ShowWindow(start, SW_HIDE);
+  TChildProcess second;
+  Start(second, L"|Type=AutoStart|");
+  ExpectQuickEndWithoutWindow(second);
+  // A second account is no automatic start: it runs beside the first.
+  TChildProcess account;
+  Start(account, L"|Type=NewAccount|FromHandle=0");
+  ASSERT_NE(account.WaitForWindow(L"TFFrmBrowser", 15000), nullptr);
+  EXPECT_TRUE(HasClass(account.Windows(), L"TFFrmMain"));
+  CloseAndExpectExitZero(account, L"TFFrmMain");
+  CloseAndExpectExitZero(first, L"TFFrmMain");
+}
+
+TEST_F(LauncherProcess, OpenKelmoOpensThePortalHomeAndEndsWithoutWindow) {
+  TLinkRecorder recorder;
+  if (!recorder.Ready()) GTEST_SKIP() << "links can be recorded under Wine only";
+  // Type given twice: the first wins.
+  for (const wchar_t* params : {L"|Type=OpenKelmo|", L"|type=OpenKelmo|Type=ShowDeskIcon|"}) {
+    TChildProcess launcher;
+    Start(launcher, params);
+    ExpectQuickEndWithoutWindow(launcher, 10000);
+  }
+  const auto links = recorder.Links(2, 10000);
+  ASSERT_EQ(links.size(), 2u);
+  for (const std::string& link : links) EXPECT_EQ(link, Narrow(PortalHomeUrl()));
+}
+
+TEST_F(LauncherProcess, DesktopIconStartsOnceAndAnswersThePresenceQuery) {
+  TChildProcess icon;
+  Start(icon, L"|Type=ShowDeskIcon|");
+  HWND window = icon.WaitForWindow(L"TFFrmDeskIcon", 15000);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(FindWindowW(L"TFFrmDeskIcon", kTitle), window);
+  PumpFor(300);
+  auto windows = icon.Windows();
+  EXPECT_FALSE(HasClass(windows, L"TFFrmDeskTip"));
+  EXPECT_FALSE(HasClass(windows, L"TFFrmMain"));
+  // Not shown by the start, and no taskbar button: nothing carries WS_EX_APPWINDOW.
+  EXPECT_FALSE(IsWindowVisible(window));
+  for (const TWindowInfo& w : windows)
+    EXPECT_FALSE(GetWindowLongPtrW(w.handle, GWL_EXSTYLE) & WS_EX_APPWINDOW) << Narrow(w.className);
+
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutW(window, 2051, 2051, 0, SMTO_ABORTIFHUNG, 3000, &answer));
+  EXPECT_EQ(answer, 1u);
+  ASSERT_TRUE(SendMessageTimeoutW(window, 2051, 0, 0, SMTO_ABORTIFHUNG, 3000, &answer));
+  EXPECT_EQ(answer, 0u);
+
+  // A second desktop icon (with or without tip) ends at once: the first answered.
+  for (const wchar_t* params : {L"|Type=ShowDeskIcon|", L"|Type=CreateDeskIcon|"}) {
+    TChildProcess second;
+    Start(second, params);
+    TStopwatch watch;
+    ExpectQuickEndWithoutWindow(second);
+    EXPECT_LT(watch.Ms(), 5000.0);
+  }
+  EXPECT_EQ(WindowsOfClass(L"TFFrmDeskIcon").size(), 1u);
+  CloseAndExpectExitZero(icon, L"TFFrmDeskIcon");
+}
+
+TEST_F(LauncherProcess, ADesktopIconThatDoesNotAnswerOneGetsASecond) {
+  TStandIn silent(L"TFFrmDeskIcon", 0);
+  silent.Create();
+  TChildProcess icon;
+  Start(icon, L"|Type=CreateDeskIcon|");
+  ASSERT_NE(icon.WaitForWindow(L"TFFrmDeskTip", 15000), nullptr);  // pumps: the query is answered
+  EXPECT_GE(silent.queries, 1);
+  EXPECT_TRUE(HasClass(icon.Windows(), L"TFFrmDeskIcon"));
+  CloseAndExpectExitZero(icon, L"TFFrmDeskIcon");
+}
+
+TEST_F(LauncherProcess, AHungDesktopIconDoesNotHangTheStart) {
+  TStandIn hung(L"TFFrmDeskIcon", 1);
+  hung.Create();
+  TChildProcess icon;
+  Start(icon, L"|Type=ShowDeskIcon|");
+  // This thread handles no messages now: the query cannot be answered.
+  TStopwatch watch;
+  HWND own = nullptr;
+  while (!own && watch.Ms() < 15000 && icon.Running()) {
+    Sleep(50);
+    for (const TWindowInfo& w : icon.Windows())
+      if (w.className == L"TFFrmDeskIcon") own = w.handle;
+  }
+  ASSERT_NE(own, nullptr) << "the start hung on the unanswered query";
+  EXPECT_EQ(hung.queries, 0);
+  PumpFor(100);  // let the late query through
+  CloseAndExpectExitZero(icon, L"TFFrmDeskIcon");
+}
+
+TEST_F(LauncherProcess, ConfigIniOfAnyContentDoesNotStopTheStart) {
+  // Config.ini sits beside the executable: run a copy in a folder of its own.
+  TTempDir dir;
+  const std::wstring exe = dir.Path() + L"OrvaneLauncher.exe";
+  ASSERT_TRUE(CopyFileW(LauncherExe().c_str(), exe.c_str(), FALSE));
+  std::string noise;
+  for (int i = 0; i < 50000; i++) noise.push_back(static_cast<char>((i * 131 + 7) & 0xFF));
+  const std::string contents[] = {
+      "[AppSet]\r\nSrcID=agent(1).exe\r\n",
+      "[AppSet]\r\nSrcID=" + std::string(5000, 'z') + "\r\n",
+      std::string(200000, 'q'),
+      noise,
+      "no sections at all",
+  };
+  for (const std::string& ini : contents) {
+    ASSERT_TRUE(WriteFileBytes(dir.Path() + L"Config.ini", ini));
+    TChildProcess launcher;
+    Start(launcher, L"", exe);
+    ASSERT_NE(launcher.WaitForWindow(L"TFFrmMain", 15000), nullptr) << ini.substr(0, 40);
+    CloseAndExpectExitZero(launcher, L"TFFrmMain");
+  }
+  DeleteFileW((dir.Path() + L"Config.ini").c_str());
+  DeleteFileW(exe.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,280 @@
+#include "TestSupport.h"
+
+#include <cstdio>
+
+#include "platform/Application.h"
+#include "platform/HttpClient.h"
+
+namespace testsupport {
+
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring out(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n);
+  return out;
+}
+
+std::string Narrow(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string out(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
+                      nullptr);
+  return out;
+}
+
+bool RunningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+std::wstring HostPath(const std::string& path) {
+  std::wstring out = Widen(path);
+  if (!out.empty() && out[0] == L'/') out = L"Z:" + out;
+  for (wchar_t& c : out)
+    if (c == L'/') c = L'\\';
+  return out;
+}
+
+std::wstring LauncherExe() { return HostPath(LAUNCHER_EXE_PATH); }
+
+// ---- demo portal ------------------------------------------------------------------------------
+
+namespace {
+
+bool PortalAnswers(const std::wstring& base) {
+  try {
+    THttpClient client;
+    return client.Get(base + L"/test/text") == L"hello from the demo portal";
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+std::wstring ReadUrlFile(const std::wstring& path) {
+  std::string text = ReadFileBytes(path);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
+    text.pop_back();
+  return Widen(text);
+}
+
+}  // namespace
+
+std::wstring DemoPortalBase(std::string* error) {
+  static std::wstring cached;
+  if (!cached.empty() && PortalAnswers(cached)) return cached;
+  const std::string urlFileUnix = std::string(TEST_CURRENT_BINARY_DIR) + "/demo_portal.url";
+  const std::wstring urlFile = HostPath(urlFileUnix);
+  std::wstring base = ReadUrlFile(urlFile);
+  if (!base.empty() && PortalAnswers(base)) return cached = base;
+  DeleteFileW(urlFile.c_str());
+
+  // Under Wine a Linux program is started by its Linux path (Wine runs it natively); on Windows
+  // the Python launcher takes Windows paths.
+  std::wstring command;
+  const std::string script = std::string(TEST_SOURCE_DIR) + "/tools/demo_portal.py";
+  if (RunningUnderWine()) {
+    const char* python = GetFileAttributesW(L"Z:\\usr\\bin\\python3") != INVALID_FILE_ATTRIBUTES
+                             ? "/usr/bin/python3"
+                             : "python3";
+    command = Widen(std::string(python) + " " + script + " --port 0 --quiet --idle-exit 60" +
+                    " --url-file " + urlFileUnix);
+  } else {
+    command = L"python \"" + HostPath(script) + L"\" --port 0 --quiet --idle-exit 60 --url-file \"" +
+              urlFile + L"\"";
+  }
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &si, &pi)) {
+    if (error) *error = "cannot start the demo portal (error " + std::to_string(GetLastError()) + ")";
+    return std::wstring();
+  }
+  if (pi.hThread) CloseHandle(pi.hThread);
+  if (pi.hProcess) CloseHandle(pi.hProcess);
+  for (int i = 0; i < 200; i++) {  // at most 10 s
+    base = ReadUrlFile(urlFile);
+    if (!base.empty() && PortalAnswers(base)) return cached = base;
+    Sleep(50);
+  }
+  if (error) *error = "the demo portal did not come up within 10 s";
+  return std::wstring();
+}
+
+// ---- messages and time ------------------------------------------------------------------------
+
+void PumpFor(DWORD ms) {
+  TStopwatch watch;
+  while (watch.Ms() < ms) {
+    Application.ProcessMessages();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+bool WaitPumping(HANDLE handle, DWORD ms) {
+  TStopwatch watch;
+  for (;;) {
+    const double left = ms - watch.Ms();
+    if (left <= 0) return WaitForSingleObject(handle, 0) == WAIT_OBJECT_0;
+    DWORD r = MsgWaitForMultipleObjects(1, &handle, FALSE, static_cast<DWORD>(left) + 1, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0) return true;
+    Application.ProcessMessages();
+  }
+}
+
+TStopwatch::TStopwatch() {
+  QueryPerformanceFrequency(&freq_);
+  QueryPerformanceCounter(&start_);
+}
+
+double TStopwatch::Ms() const {
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return (now.QuadPart - start_.QuadPart) * 1000.0 / freq_.QuadPart;
+}
+
+// ---- windows and processes --------------------------------------------------------------------
+
+namespace {
+
+struct EnumState {
+  DWORD processId;
+  const wchar_t* className;
+  std::vector<TWindowInfo>* windows;
+  std::vector<HWND>* handles;
+};
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param) {
+  auto* state = reinterpret_cast<EnumState*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t cls[256] = {};
+  GetClassNameW(hwnd, cls, 256);
+  if (state->windows && pid == state->processId) {
+    wchar_t title[512] = {};
+    GetWindowTextW(hwnd, title, 512);
+    state->windows->push_back({hwnd, cls, title, IsWindowVisible(hwnd) != FALSE});
+  }
+  if (state->handles && wcscmp(cls, state->className) == 0) state->handles->push_back(hwnd);
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<TWindowInfo> WindowsOfProcess(DWORD processId) {
+  std::vector<TWindowInfo> windows;
+  EnumState state = {processId, nullptr, &windows, nullptr};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&state));
+  return windows;
+}
+
+std::vector<HWND> WindowsOfClass(const wchar_t* className) {
+  std::vector<HWND> handles;
+  EnumState state = {0, className, nullptr, &handles};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&state));
+  return handles;
+}
+
+TChildProcess::~TChildProcess() {
+  if (info_.hProcess) {
+    End();
+    CloseHandle(info_.hProcess);
+  }
+  if (info_.hThread) CloseHandle(info_.hThread);
+}
+
+bool TChildProcess::Start(const std::wstring& exe, const std::wstring& params, DWORD* error) {
+  std::wstring command = L"\"" + exe + L"\"";
+  if (!params.empty()) command += L" " + params;
+  STARTUPINFOW si = {sizeof(si)};
+  if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &info_)) {
+    if (error) *error = GetLastError();
+    info_ = {};
+    return false;
+  }
+  return true;
+}
+
+bool TChildProcess::WaitExit(DWORD ms) { return info_.hProcess && WaitPumping(info_.hProcess, ms); }
+
+bool TChildProcess::Running() const {
+  return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+DWORD TChildProcess::ExitCode() const {
+  DWORD code = STILL_ACTIVE;
+  if (info_.hProcess) GetExitCodeProcess(info_.hProcess, &code);
+  return code;
+}
+
+HWND TChildProcess::WaitForWindow(const wchar_t* className, DWORD ms) {
+  TStopwatch watch;
+  for (;;) {
+    for (const TWindowInfo& w : Windows())
+      if (w.className == className) return w.handle;
+    if (!Running() || watch.Ms() > ms) return nullptr;
+    PumpFor(20);
+  }
+}
+
+void TChildProcess::End(DWORD ms) {
+  if (!Running()) return;
+  for (const TWindowInfo& w : Windows()) PostMessageW(w.handle, WM_CLOSE, 0, 0);
+  if (!WaitExit(ms)) {
+    TerminateProcess(info_.hProcess, 1);
+    WaitForSingleObject(info_.hProcess, 3000);
+  }
+}
+
+// ---- files ------------------------------------------------------------------------------------
+
+TTempDir::TTempDir() {
+  wchar_t temp[MAX_PATH] = {};
+  GetTempPathW(MAX_PATH, temp);
+  static LONG counter = 0;
+  wchar_t name[64];
+  swprintf(name, 64, L"launcher-test-%lu-%ld\\", GetCurrentProcessId(),
+           InterlockedIncrement(&counter));
+  path_ = std::wstring(temp) + name;
+  CreateDirectoryW(path_.c_str(), nullptr);
+}
+
+TTempDir::~TTempDir() {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((path_ + L"*").c_str(), &data);
+  if (find != INVALID_HANDLE_VALUE) {
+    do {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileW((path_ + data.cFileName).c_str());
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  RemoveDirectoryW(path_.c_str());
+}
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(file);
+  return ok && written == bytes.size();
+}
+
+std::string ReadFileBytes(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string out;
+  char buffer[4096];
+  DWORD read = 0;
+  while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) out.append(buffer, read);
+  CloseHandle(file);
+  return out;
+}
+
+}  // namespace testsupport

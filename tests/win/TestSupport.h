@@ -1,0 +1,98 @@
+// Shared helpers of the Windows tests: paths between Linux and Wine, the demo portal fixture,
+// message pumping and watching other processes from outside.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// UTF-8 (or ASCII) to UTF-16.
+std::wstring Widen(const std::string& text);
+std::string Narrow(const std::wstring& text);  // to UTF-8
+
+// A path of the build machine as this process sees it: a Linux path ("/work/x") becomes the
+// Wine drive path ("Z:\work\x"); a Windows path stays as it is.
+std::wstring HostPath(const std::string& path);
+bool RunningUnderWine();
+
+// Base address ("http://127.0.0.1:PORT") of a demo portal for this test build: reuses the one
+// named in <build>/tests/demo_portal.url when it answers, else starts tools/demo_portal.py on a
+// free loopback port (it ends itself after a minute without requests). Empty when it cannot be
+// started; the reason is in `error`.
+std::wstring DemoPortalBase(std::string* error = nullptr);
+
+// Handles this thread's messages for `ms` milliseconds.
+void PumpFor(DWORD ms);
+// Waits for `handle` while handling this thread's messages; true when it was signalled.
+bool WaitPumping(HANDLE handle, DWORD ms);
+
+// A seconds-precise stopwatch.
+class TStopwatch {
+ public:
+  TStopwatch();
+  double Ms() const;
+
+ private:
+  LARGE_INTEGER start_, freq_;
+};
+
+struct TWindowInfo {
+  HWND handle;
+  std::wstring className;
+  std::wstring title;
+  bool visible;
+};
+
+// Top-level windows of a process (hidden ones included), in the system's order.
+std::vector<TWindowInfo> WindowsOfProcess(DWORD processId);
+// Top-level windows of a class, in any process.
+std::vector<HWND> WindowsOfClass(const wchar_t* className);
+
+// A program started by a test and always ended with the test: on destruction a still running
+// process gets WM_CLOSE for its windows and is terminated when it does not end within 3 s.
+class TChildProcess {
+ public:
+  TChildProcess() = default;
+  ~TChildProcess();
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+
+  // Starts `exe` with the command line "<exe>" + (params empty ? "" : " " + params).
+  bool Start(const std::wstring& exe, const std::wstring& params, DWORD* error = nullptr);
+  // Waits for the end (pumping this thread's messages); true when it ended.
+  bool WaitExit(DWORD ms);
+  bool Running() const;
+  DWORD ExitCode() const;
+  DWORD Id() const { return info_.dwProcessId; }
+  HANDLE Handle() const { return info_.hProcess; }
+  // Waits until the process has a top-level window of `className`; null on time-out or end.
+  HWND WaitForWindow(const wchar_t* className, DWORD ms);
+  std::vector<TWindowInfo> Windows() const { return WindowsOfProcess(info_.dwProcessId); }
+  // Asks every top-level window to close, then waits; terminates after `ms`.
+  void End(DWORD ms = 3000);
+
+ private:
+  PROCESS_INFORMATION info_ = {};
+};
+
+// The launcher built with these tests (Windows path).
+std::wstring LauncherExe();
+
+// A fresh empty folder under the temp folder, removed with its files at destruction.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  const std::wstring& Path() const { return path_; }  // with a trailing `\`
+
+ private:
+  std::wstring path_;
+};
+
+bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadFileBytes(const std::wstring& path);
+
+}  // namespace testsupport
