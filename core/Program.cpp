@@ -16,6 +16,7 @@
 #include "forms/FrmMain.h"
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
+#include "ui/stdUISkin.h"
 
 namespace {
 
@@ -89,9 +90,11 @@ void RunLauncher() {
 int LauncherMain() {
   ScopedOleInit ole;
   ScopedGdiplus gdiplus;
+  Application.Guard([] { LoadConfig(); });
+  // The shared skin objects, in every mode, before the command line is looked at; released after
+  // the forms and before GDI+ shuts down.
+  ScopedSkinObjects skin;
   Application.Guard([] {
-    LoadConfig();
-
     const TLaunchMode mode = LaunchModeFromCommandLine(GetCommandLineW());
     switch (mode) {
       case TLaunchMode::AutoStart:

@@ -49,7 +49,7 @@ GBK_TEXT = "中文页面：欢迎来到Orvane"
 # ---- favicon ----------------------------------------------------------------------------------
 
 def _icon_pixels(size):
-    """BGRA rows, top row first: a gold diamond on a round dark-red badge."""
+    """BGRA rows, top row first: a light crystal on a round deep-blue badge."""
     rows = []
     c = (size - 1) / 2.0
     for y in range(size):
@@ -60,11 +60,11 @@ def _icon_pixels(size):
             if r2 > (size / 2.0) ** 2:
                 row += bytes((0, 0, 0, 0))
             elif abs(dx) + abs(dy) <= size * 0.30:
-                row += bytes((40, 190, 245, 255))  # gold (B, G, R, A)
+                row += bytes((255, 200, 120, 255))  # light blue crystal (B, G, R, A)
             elif r2 > (size / 2.0 - 1.2) ** 2:
-                row += bytes((20, 20, 110, 255))  # rim
+                row += bytes((95, 50, 22, 255))  # rim
             else:
-                row += bytes((30, 30, 160, 255))  # dark red
+                row += bytes((158, 79, 31, 255))  # deep blue
         rows.append(bytes(row))
     return rows
 
@@ -102,38 +102,38 @@ FAVICON = make_favicon()
 
 STYLE = """
 * { box-sizing: border-box; }
-body { margin: 0; font: 14px "Microsoft YaHei", "微软雅黑", "SimSun", sans-serif; color: #3a2a1a; }
-a { color: #b3541e; text-decoration: none; }
+body { margin: 0; font: 14px "Microsoft YaHei", "微软雅黑", "SimSun", sans-serif; color: #1d3557; }
+a { color: #2a64c4; text-decoration: none; }
 a:hover { text-decoration: underline; }
 """
 
 OVERLAY_STYLE = STYLE + """
 html, body { width: 730px; height: 320px; overflow: hidden; background: %(t)s; }
 .panel { position: absolute; left: 195px; top: 22px; width: 340px; height: 276px;
-         background: #fbf3e4; border: 1px solid #c9a36a; border-radius: 10px;
-         box-shadow: 0 0 0 4px #f1dfbf; padding: 18px 28px; }
-h1 { margin: 0 0 12px; font-size: 20px; color: #8a2e0f; text-align: center; letter-spacing: 2px; }
-label { display: block; margin: 8px 0 3px; font-size: 13px; color: #6b4a2b; }
+         background: #f5f9ff; border: 1px solid #9fbfe8; border-radius: 10px;
+         box-shadow: 0 0 0 4px #e3eefc; padding: 18px 28px; }
+h1 { margin: 0 0 12px; font-size: 20px; color: #1f4f9e; text-align: center; letter-spacing: 2px; }
+label { display: block; margin: 8px 0 3px; font-size: 13px; color: #3d5a80; }
 input[type=text], input[type=password], select {
-  width: 100%%; height: 30px; border: 1px solid #c9a36a; border-radius: 4px; padding: 0 8px;
-  background: #fffdf8; font-size: 14px; }
+  width: 100%%; height: 30px; border: 1px solid #9fbfe8; border-radius: 4px; padding: 0 8px;
+  background: #ffffff; font-size: 14px; }
 button { margin-top: 16px; width: 100%%; height: 36px; border: 0; border-radius: 5px;
-         background: #b3541e; color: #fff; font-size: 16px; letter-spacing: 4px; cursor: pointer; }
-button:hover { background: #c8652b; }
-.row { margin-top: 10px; font-size: 12px; text-align: center; color: #8b7355; }
+         background: #2d6fd2; color: #fff; font-size: 16px; letter-spacing: 4px; cursor: pointer; }
+button:hover { background: #3f82e6; }
+.row { margin-top: 10px; font-size: 12px; text-align: center; color: #6b7f99; }
 .row a { margin: 0 6px; }
-.note { position: absolute; left: 8px; bottom: 6px; font-size: 11px; color: #8b7355; }
+.note { position: absolute; left: 8px; bottom: 6px; font-size: 11px; color: #6b7f99; }
 """ % {"t": TRANSPARENT}
 
 PAGE_STYLE = STYLE + """
-body { background: #f4ead8; }
-header { background: #8a2e0f; color: #fff; padding: 18px 40px; font-size: 22px; letter-spacing: 3px; }
+body { background: #eef3fb; }
+header { background: #16325f; color: #fff; padding: 18px 40px; font-size: 22px; letter-spacing: 3px; }
 header small { font-size: 13px; opacity: .8; margin-left: 14px; letter-spacing: 0; }
-nav { background: #6e240b; padding: 8px 40px; }
-nav a { color: #f7dcb4; margin-right: 22px; }
-main { margin: 26px 40px; background: #fffaf0; border: 1px solid #dcc39a; border-radius: 8px;
+nav { background: #1f4f9e; padding: 8px 40px; }
+nav a { color: #dce9ff; margin-right: 22px; }
+main { margin: 26px 40px; background: #ffffff; border: 1px solid #c5d8f2; border-radius: 8px;
        padding: 22px 28px; line-height: 1.7; }
-footer { margin: 0 40px 30px; font-size: 12px; color: #8b7355; }
+footer { margin: 0 40px 30px; font-size: 12px; color: #6b7f99; }
 """
 
 LOGIN_SCRIPT = """
@@ -195,10 +195,10 @@ def game_page(server, user):
     return f"""<!DOCTYPE html>
 <html><head><meta charset="utf-8"><title>Orvane {html.escape(server)}区 - {who}</title>
 <link rel="icon" href="/favicon.ico"><style>{STYLE}
-html, body {{ height: 100%; background: #1d1410; color: #f3e2c2; }}
+html, body {{ height: 100%; background: #0d1f3c; color: #dce9ff; }}
 .stage {{ position: absolute; left: 0; right: 0; top: 0; bottom: 0; display: flex;
           align-items: center; justify-content: center; flex-direction: column; }}
-.stage h1 {{ font-size: 32px; letter-spacing: 6px; color: #f5b942; margin: 0 0 12px; }}
+.stage h1 {{ font-size: 32px; letter-spacing: 6px; color: #8fc1ff; margin: 0 0 12px; }}
 .stage p {{ margin: 4px; }}</style></head>
 <body><div class="stage"><h1>Orvane</h1><p>服务器：{html.escape(server)}区</p>
 <p>角色：{who}</p><p><a href="/orvane/">返回游戏首页</a></p></div></body></html>"""

@@ -52,19 +52,21 @@ PY
 trap cleanup EXIT
 
 status=0
-summary() {  # ctest log -> "passed failed"
-  local line
+summary() {  # ctest log -> "passed failed skipped"
+  local line failed total skipped
   line=$(grep -E 'tests passed, [0-9]+ tests failed out of' "$1" | tail -n 1)
-  local failed total
   failed=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
   total=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\2/' <<<"$line")
-  echo "$((total - failed)) $failed"
+  skipped=$(grep -c '\*\*\*Skipped' "$1" || true)
+  echo "$((total - failed - skipped)) $failed $skipped"
 }
 ctest --test-dir build/native -j"$jobs" --output-on-failure 2>&1 | tee build/native-ctest.log || status=1
 ctest --test-dir "$winbuild" --output-on-failure 2>&1 | tee build/win-ctest.log || status=1
-read -r np nf < <(summary build/native-ctest.log)
-read -r wp wf < <(summary build/win-ctest.log)
+read -r np nf ns < <(summary build/native-ctest.log)
+read -r wp wf ws < <(summary build/win-ctest.log)
 echo
-echo "native: $np passed, $nf failed; windows (under Wine, $WINE_ARCH): $wp passed, $wf failed"
-echo "$((np + wp)) passed, $((nf + wf)) failed"
+echo "native: $np passed, $nf failed, $ns skipped;" \
+     "windows (under Wine, $WINE_ARCH): $wp passed, $wf failed, $ws skipped"
+grep -h '\*\*\*Skipped' build/native-ctest.log build/win-ctest.log 2>/dev/null | sed -n 's/^.*Test *#[0-9]*: \([^ ]*\).*/  skipped: \1/p' || true
+echo "$((np + wp)) passed, $((nf + wf)) failed, $((ns + ws)) skipped"
 exit $status
