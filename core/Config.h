@@ -43,7 +43,9 @@ std::wstring LauncherCommandLine();
 
 // Second-account override, applied by the start window when the command line's Type is
 // NewAccount: FromHandle from the command line's FromHandle (0 when missing or not a decimal
-// number) and StartUrl = the login page with "bCookie=No".
+// number) and StartUrl = the login page with "bCookie=No". Calling it twice changes nothing more.
+//   const std::wstring cmd = LauncherCommandLine();
+//   if (GetParamValue(cmd, L"Type") == L"NewAccount") ApplySecondAccountOverride(cmd);
 void ApplySecondAccountOverride(const std::wstring& commandLine);
 
 // FromHandle as a window handle (null for -1 and 0; not checked for being alive).

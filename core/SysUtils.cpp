@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "core/ListViewRecord.h"
 #include "core/Params.h"
 #include "platform/Application.h"
 #include "platform/HttpClient.h"
@@ -162,9 +163,6 @@ bool Ask(HWND list, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& answer) {
   return true;
 }
 
-void PutDword(unsigned char* record, size_t offset, unsigned long value) {
-  for (int i = 0; i < 4; i++) record[offset + i] = static_cast<unsigned char>(value >> (8 * i));
-}
 
 }  // namespace
 
@@ -180,26 +178,16 @@ bool FindDesktopIcon(TListViewLayout layout, HWND listWindow, const std::wstring
   // The item record as the list's process sees it (LVITEMW of its pointer size); fields the list
   // does not read stay zero.
   const bool is64 = layout == TListViewLayout::Win64;
-  const size_t recordSize = is64 ? 44 : 60;
   TRemoteBlock record(process.handle, is64 ? 88 : 60);  // the whole 64-bit LVITEMW is 88 bytes
   TRemoteBlock text(process.handle, kTextChars * sizeof(wchar_t));
   TRemoteBlock rect(process.handle, sizeof(RECT));  // committed memory starts zeroed
   if (!record.get() || !text.get() || !rect.get()) return false;
 
-  unsigned char bytes[60] = {};
-  if (is64) {
-    const unsigned long long address = text.value();
-    PutDword(bytes, 24, static_cast<unsigned long>(address & 0xFFFFFFFFu));
-    PutDword(bytes, 28, static_cast<unsigned long>(address >> 32));
-    PutDword(bytes, 32, kTextChars);
-  } else {
-    if (text.value() > 0xFFFFFFFFull) return false;  // cannot be a 32-bit process's address
-    PutDword(bytes, 20, static_cast<unsigned long>(text.value()));
-    PutDword(bytes, 24, kTextChars);
-  }
+  if (!is64 && text.value() > 0xFFFFFFFFull) return false;  // not a 32-bit process's address
+  const std::vector<uint8_t> bytes = MakeListViewItemRecord(is64, text.value(), kTextChars);
   SIZE_T written = 0;
-  if (!WriteProcessMemory(process.handle, record.get(), bytes, recordSize, &written) ||
-      written != recordSize)
+  if (!WriteProcessMemory(process.handle, record.get(), bytes.data(), bytes.size(), &written) ||
+      written != bytes.size())
     return false;
 
   LRESULT count = 0;

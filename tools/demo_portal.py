@@ -152,8 +152,7 @@ function startGame(form) {
 def overlay_page(base, srcid, second_account):
     """The start page and the login page: a login panel on a transparent (#FEFEFE) ground."""
     title = "添加账号" if second_account else "欢迎登录"
-    extra = ("" if second_account else
-             '<div class="row"><a href="app://minimize">最小化</a>|'
+    extra = ('<div class="row"><a href="app://minimize">最小化</a>|'
              '<a href="app://exitgame">退出</a></div>')
     return f"""<!DOCTYPE html>
 <html><head><meta charset="utf-8"><meta http-equiv="X-UA-Compatible" content="IE=edge">
