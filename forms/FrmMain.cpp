@@ -1,11 +1,12 @@
 #include "forms/FrmMain.h"
 
 #include "core/Addresses.h"
+#include "core/Config.h"
+#include "core/Params.h"
+#include "core/SysUtils.h"
 #include "forms/FrmLogin.h"
-#include "platform/Application.h"
 
 #include <float.h>
-#include <shellapi.h>
 
 #include <string>
 
@@ -39,11 +40,6 @@ std::wstring LinkAddress(TFFrmMain::THotRect r) {
   }
 }
 
-// Opens a link in the default browser or its registered handler; failures stay silent.
-void OpenLink(const std::wstring& address) {
-  ShellExecuteW(nullptr, L"open", address.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
 int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
 int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 
@@ -73,6 +69,9 @@ TFFrmMain::THotRect TFFrmMain::HotRectAt(int x, int y) {
 void TFFrmMain::FormCreate() {
   // 1. Icon and title (the class icon is the application icon).
   SetCaption(kTitle);
+  // 2. A second-account start opens the login page without cookies and may hand its game over.
+  const std::wstring params = LauncherCommandLine();
+  if (GetParamValue(params, L"Type") == L"NewAccount") ApplySecondAccountOverride(params);
   // 3. Floating-point faults never raise anywhere in the process from now on.
   SavedFpuControlWord = _control87(0, 0);
   _control87(_MCW_EM, _MCW_EM);
@@ -92,13 +91,6 @@ void TFFrmMain::FormCreate() {
 
 void TFFrmMain::FormClose(TCloseAction& /*action*/) {
   _control87(SavedFpuControlWord, _MCW_EM);
-  // Closing the main window ends the process, and GDI+ shuts down before the forms are freed:
-  // let go of the GDI+ objects now. The system keeps showing the pushed content until the
-  // window hides.
-  if (Application.MainForm() == this) {
-    surface_.Graphics.reset();
-    surface_.Image.reset();
-  }
 }
 
 void TFFrmMain::PlaceLogin() {
@@ -127,7 +119,7 @@ void TFFrmMain::FormMouseUp(int x, int y) {
     case hrNone: return;
     case hrMinimize: ShowWindow(Handle(), SW_MINIMIZE); return;
     case hrClose: CloseButtonClick(); return;
-    default: OpenLink(LinkAddress(hot)); return;
+    default: RunProgram(LinkAddress(hot)); return;  // a link the shell cannot open is ignored
   }
 }
 
