@@ -232,3 +232,55 @@ TEST(LayeredSurface, PushShowsThePictureWithPremultipliedAlphaAtTheWindowPositio
   surface.Release();
   DestroyWindow(wnd);
 }
+
+TEST(SkinArt, StartPictureButtonsFillTheirHotRectanglesExactly) {
+  TGPImage bg;
+  LoadSkinImage(L"bg", RT_RCDATA, bg);
+  ASSERT_TRUE(bg);
+  Gdiplus::Bitmap copy(1055, 588, PixelFormat32bppARGB);
+  {
+    Gdiplus::Graphics g(&copy);
+    g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+    g.DrawImage(bg.get(), 0, 0, 1055, 588);
+  }
+  auto px = [&](int x, int y) {
+    Gdiplus::Color c;
+    copy.GetPixel(x, y, &c);
+    return c.GetValue();
+  };
+  auto brightness = [&](int x, int y) {
+    Gdiplus::ARGB v = px(x, y);
+    return static_cast<int>((v >> 16) & 0xFF) + static_cast<int>((v >> 8) & 0xFF) +
+           static_cast<int>(v & 0xFF);
+  };
+  // The five link buttons: their dark outline is the first and last column of each rectangle,
+  // and the banner shows right beside them.
+  const Gdiplus::ARGB outline = 0xFF0C3A78;
+  for (int x0 : {412, 530, 648, 766, 884}) {
+    const int x1 = x0 + 92, mid = 233;
+    EXPECT_EQ(px(x0, mid), outline) << x0;
+    EXPECT_EQ(px(x1, mid), outline) << x0;
+    EXPECT_EQ(px(x0 + 46, 218), outline) << x0;
+    EXPECT_EQ(px(x0 + 46, 249), outline) << x0;
+    EXPECT_NE(px(x0 - 1, mid), outline) << x0;
+    EXPECT_NE(px(x1 + 1, mid), outline) << x0;
+    EXPECT_NE(px(x0 + 46, 217), outline) << x0;
+    EXPECT_NE(px(x0 + 46, 250), outline) << x0;
+  }
+  // Minimise and close: a light plate over exactly their rectangles, with a white glyph inside.
+  for (int x0 : {960, 988}) {
+    EXPECT_GT(brightness(x0, 160), brightness(x0 - 1, 160) + 20) << x0;
+    EXPECT_GT(brightness(x0 + 18, 160), brightness(x0 + 19, 160) + 20) << x0;
+    EXPECT_GT(brightness(x0 + 9, 155), brightness(x0 + 9, 154) + 20) << x0;
+    EXPECT_GT(brightness(x0 + 9, 172), brightness(x0 + 9, 173) + 20) << x0;
+  }
+  EXPECT_EQ(px(969, 165), 0xFFFFFFFFu);  // the minimise bar
+  EXPECT_EQ(px(997, 164), 0xFFFFFFFFu);  // the centre of the close cross
+  // The framed login area is opaque from (304, 268) to the bottom edge, and the corners of the
+  // picture are transparent (its rounded edge).
+  for (int y : {268, 400, 587})
+    for (int x : {304, 700, 1033}) EXPECT_EQ(px(x, y) >> 24, 255u) << x << "," << y;
+  EXPECT_EQ(px(0, 587) >> 24, 0u);
+  EXPECT_EQ(px(1054, 587) >> 24, 0u);
+  EXPECT_EQ(px(1054, 120) >> 24, 0u);
+}
