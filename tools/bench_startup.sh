@@ -45,12 +45,15 @@ result=$("$WINE_LOADER_BIN" "$out/probe.exe" "$runs" "$(winpath "$build/OrvaneLa
 echo "$result"
 launcher_ms=$(awk '$1=="TFFrmMain"{print $3}' <<<"$result")
 ref_ms=$(awk '$1=="RefLayered"{print $3}' <<<"$result")
+launcher_min=$(awk '$1=="TFFrmMain"{print $7}' <<<"$result")
+ref_min=$(awk '$1=="RefLayered"{print $7}' <<<"$result")
 private_kb=$(awk '$1=="TFFrmMain"{print $5}' <<<"$result")
 ref_private_kb=$(awk '$1=="RefLayered"{print $5}' <<<"$result")
 exe_bytes=$(stat -c %s build/win32/OrvaneLauncher.exe)
 echo
 echo "start window on screen: launcher ${launcher_ms} ms, reference ${ref_ms} ms (median of $runs, $WINE_ARCH build under Wine)"
-awk -v a="$launcher_ms" -v b="$ref_ms" 'BEGIN{printf "ratio launcher/reference: %.2f (target <= 1.3)\n", a/b}'
+awk -v a="$launcher_ms" -v b="$ref_ms" -v c="$launcher_min" -v d="$ref_min" \
+  'BEGIN{printf "ratio launcher/reference: %.2f of the medians, %.2f of the fastest runs (%.1f / %.1f ms) (target <= 1.3)\n", a/b, c/d, c, d}'
 awk -v s="$exe_bytes" 'BEGIN{printf "exe size (32-bit product): %d bytes = %.2f MB (target <= 2 MB)\n", s, s/1048576}'
 awk -v k="$private_kb" -v r="$ref_private_kb" \
   'BEGIN{printf "launcher private memory once shown: %.1f MB (reference %.1f MB; target <= 25 MB)\n", k/1024, r/1024}'

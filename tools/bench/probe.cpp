@@ -1,7 +1,7 @@
 // Start-up probe for tools/bench_startup.sh: starts a program, measures the time until its window
 // (found by class name) is visible, reads the program's private memory then, and ends it.
 // Usage: probe.exe RUNS EXE_A CLASS_A EXE_B CLASS_B   (the two programs alternate)
-// Prints one line per program: "<class> median_ms <ms> private_kb <kb>".
+// Prints one line per program: "<class> median_ms <ms> private_kb <kb> min_ms <ms>".
 #include <windows.h>
 #include <psapi.h>
 
@@ -62,8 +62,8 @@ int wmain(int argc, wchar_t** argv) {
   auto report = [](const wchar_t* cls, std::vector<Sample> v) {
     std::sort(v.begin(), v.end(), [](const Sample& x, const Sample& y) { return x.ms < y.ms; });
     const Sample& m = v[v.size() / 2];
-    wprintf(L"%ls median_ms %.1f private_kb %llu\n", cls, m.ms,
-            static_cast<unsigned long long>(m.privateBytes / 1024));
+    wprintf(L"%ls median_ms %.1f private_kb %llu min_ms %.1f\n", cls, m.ms,
+            static_cast<unsigned long long>(m.privateBytes / 1024), v.front().ms);
   };
   report(argv[3], a);
   report(argv[5], b);
