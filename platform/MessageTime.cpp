@@ -1,0 +1,19 @@
+#include "platform/MessageTime.h"
+
+#include <windows.h>
+
+#include <utility>
+
+namespace {
+std::function<int32_t()>& Source() {
+  static std::function<int32_t()> source;
+  return source;
+}
+}  // namespace
+
+int32_t CurrentMessageTime() {
+  if (Source()) return Source()();
+  return static_cast<int32_t>(GetMessageTime());
+}
+
+void SetMessageTimeSource(std::function<int32_t()> source) { Source() = std::move(source); }

@@ -1,0 +1,124 @@
+// The drawing surface element: its events, ClearRect, copying into the container, mouse
+// forwarding and leaving when a sibling above takes the cursor.
+#include "UITestHost.h"
+
+#include "ui/stdUIGraphics.h"
+#include "ui/stdUIimage.h"
+
+namespace {
+constexpr TRect kAttach{0, 10, 400, 60};
+}
+
+class GraphicsTest : public UIHostTest {
+ protected:
+  void SetUp() override {
+    UIHostTest::SetUp();
+    container->Attach(hwnd(), kAttach);
+    ASSERT_TRUE(container->AddGraphics(&gr, L"GraphicsToolBar1", 20, 2, 100, 24, false));
+    gr->OnResize = [this](TstdUIBase*) { events.push_back(L"Resize"); };
+    gr->OnResetGraphics = [this](TstdUIBase*) { events.push_back(L"ResetGraphics"); };
+    gr->OnMove = [this](int32_t l, int32_t t, int32_t w, int32_t h, bool r) {
+      events.push_back(L"Move " + std::to_wstring(l) + L"," + std::to_wstring(t) + L"," +
+                       std::to_wstring(w) + L"," + std::to_wstring(h) + (r ? L",T" : L",F"));
+    };
+    gr->OnRectRefresh = [this](TstdUIBase*, const TRect& r) {
+      events.push_back(L"RectRefresh " + std::to_wstring(r.Left) + L"," + std::to_wstring(r.Top) +
+                       L"," + std::to_wstring(r.Right) + L"," + std::to_wstring(r.Bottom));
+    };
+  }
+  TstdUIGraphics* gr = nullptr;
+  std::vector<std::wstring> events;
+};
+
+TEST_F(GraphicsTest, MoveAndSizeWritesCallTheirEventsInOrder) {
+  auto oldSurface = gr->Image();
+  gr->Move(-1, -1, 300, -1, false);
+  EXPECT_EQ(events, (std::vector<std::wstring>{L"Move -1,-1,300,-1,F"}));
+  EXPECT_EQ(gr->Width(), 300);
+  EXPECT_EQ(gr->Image(), oldSurface);  // height -1: no new surface
+
+  events.clear();
+  gr->Move(10, 0, 300, 32, true);
+  EXPECT_EQ(events, (std::vector<std::wstring>{L"Move 10,0,300,32,T", L"ResetGraphics",
+                                               L"RectRefresh 10,0,320,32"}));
+  ASSERT_TRUE(gr->Image());
+  EXPECT_EQ(gr->Image()->GetWidth(), 300u);
+  EXPECT_EQ(PixelAt(gr->Image().get(), 5, 5) >> 24, 0u);  // new and empty
+
+  events.clear();
+  gr->SetWidth(120);
+  EXPECT_EQ(events, (std::vector<std::wstring>{L"Resize", L"ResetGraphics"}));
+  EXPECT_EQ(gr->Image()->GetWidth(), 120u);
+}
+
+TEST_F(GraphicsTest, ClearRectPartlyOutsideClearsOnlyThePartInside) {
+  gr->Graphics()->Clear(Gdiplus::Color(0xFFFF0000));
+  events.clear();
+  gr->ClearRect({-5, -5, 10, 8});
+  EXPECT_EQ(events, (std::vector<std::wstring>{L"ResetGraphics"}));
+  Gdiplus::Image* s = gr->Image().get();
+  EXPECT_EQ(PixelAt(s, 0, 0) >> 24, 0u);
+  EXPECT_EQ(PixelAt(s, 9, 7) >> 24, 0u);
+  EXPECT_EQ(PixelAt(s, 10, 7), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(s, 9, 8), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(s, 99, 23), 0xFFFF0000u);
+  gr->ClearRect({200, 200, 300, 300});  // wholly outside: nothing changes
+  EXPECT_EQ(PixelAt(s, 50, 10), 0xFFFF0000u);
+}
+
+TEST_F(GraphicsTest, RedrawCopiesTheSurfaceAndRectRedrawOnlyItsPart) {
+  container->SetBackColor(0xFF000080);
+  gr->Graphics()->Clear(Gdiplus::Color(0xFF00FF00));
+  container->Redraw();
+  Gdiplus::Image* c = container->Image().get();
+  EXPECT_EQ(PixelAt(c, 20, 2), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(c, 119, 25), 0xFF00FF00u);
+  EXPECT_EQ(PixelAt(c, 120, 25), 0xFF000080u);
+
+  gr->ClearRect({0, 0, 10, 10});
+  gr->Graphics()->FillRectangle(std::make_unique<Gdiplus::SolidBrush>(Gdiplus::Color(0xFFFFFF00)).get(),
+                                0, 0, 10, 10);
+  TRect r{0, 0, 10, 10};
+  gr->LocalToContainerRect(r);
+  EXPECT_EQ(r, (TRect{20, 2, 30, 12}));
+  gr->RectRefresh(r);
+  EXPECT_EQ(PixelAt(c, 25, 5), 0xFFFFFF00u);
+  EXPECT_EQ(PixelAt(c, 30, 5), 0xFF00FF00u);
+  TPoint p{25, 5};
+  gr->ContainerToLocalPoint(p);
+  EXPECT_EQ(p.X, 5);
+  EXPECT_EQ(p.Y, 3);
+}
+
+TEST_F(GraphicsTest, MouseMessagesArriveInWindowCoordinatesAfterTheEnter) {
+  std::vector<std::wstring> seen;
+  gr->OnMouseEnter = [&](TstdUIBase*) { seen.push_back(L"Enter"); };
+  gr->OnEventMouseMsg = [&](TWMMouse& m) {
+    seen.push_back(L"Msg " + std::to_wstring(m.Msg) + L" " + std::to_wstring(m.XPos) + L"," +
+                   std::to_wstring(m.YPos));
+  };
+  TEventLog log;
+  log.Hook(*container);
+  SendMouse(hwnd(), WM_MOUSEMOVE, 30, 15);
+  SendMouse(hwnd(), WM_LBUTTONDOWN, 31, 16);
+  EXPECT_EQ(seen, (std::vector<std::wstring>{L"Enter", L"Msg 512 30,15", L"Msg 513 31,16"}));
+  EXPECT_TRUE(log.lines.empty());  // nothing through the container's events
+}
+
+TEST_F(GraphicsTest, LeavesWhenASiblingAboveTakesTheCursor) {
+  TstdUIimage* above = nullptr;
+  ASSERT_TRUE(container->AddImage(&above, SolidPicture(4, 4, 0xFF0000FF), L"img_above", 60, 0, 40,
+                                  40, false));
+  int leaves = 0;
+  gr->OnMouseLeave = [&](TstdUIBase*) { leaves++; };
+  CursorTo(hwnd(), 30, 20);
+  SendMouse(hwnd(), WM_MOUSEMOVE, 30, 20);
+  gr->LeaveTimerTick();
+  EXPECT_EQ(leaves, 0);
+  EXPECT_TRUE(gr->LeaveTimerRunning());
+  CursorTo(hwnd(), 70, 20);  // still inside the surface's bounds, but on the image above it
+  gr->LeaveTimerTick();
+  EXPECT_EQ(leaves, 1);
+  EXPECT_FALSE(gr->LeaveTimerRunning());
+  EXPECT_FALSE(gr->Params().Entered);
+}

@@ -1,0 +1,512 @@
+#include "ui/stdUIContainer.h"
+
+#include "platform/Application.h"
+#include "platform/MessageTime.h"
+#include "ui/stdUIElementLogic.h"
+#include "ui/stdUIGraphics.h"
+#include "ui/stdUILabel.h"
+#include "ui/stdUIbutton.h"
+#include "ui/stdUIimage.h"
+
+#include <cwctype>
+
+namespace {
+
+// The window property through which the replacement window procedure finds its container.
+const wchar_t kContainerProp[] = L"stdUIContainer";
+
+Gdiplus::ARGB OpaqueFromColorRef(COLORREF c) {
+  return Gdiplus::Color::MakeARGB(255, GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+std::wstring AsciiLower(std::wstring s) {
+  for (wchar_t& ch : s)
+    if (ch >= L'A' && ch <= L'Z') ch = static_cast<wchar_t>(ch - L'A' + L'a');
+  return s;
+}
+
+bool IsMouseMessage(UINT msg) { return msg >= WM_MOUSEFIRST && msg <= WM_MBUTTONDBLCLK; }
+
+// A GDI+ image loaded from a file, without embedded colour management; null when it fails.
+std::shared_ptr<Gdiplus::Image> LoadImageFile(const std::wstring& fileName) {
+  std::shared_ptr<Gdiplus::Image> image(Gdiplus::Image::FromFile(fileName.c_str(), FALSE));
+  if (!image || image->GetLastStatus() != Gdiplus::Ok || image->GetWidth() == 0) return nullptr;
+  return image;
+}
+
+}  // namespace
+
+TstdUISurface MakeSurface(int32_t width, int32_t height) {
+  TstdUISurface s;
+  if (width <= 0 || height <= 0) return s;
+  auto bitmap = std::make_shared<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
+  if (bitmap->GetLastStatus() != Gdiplus::Ok) return s;
+  Gdiplus::Graphics* g = Gdiplus::Graphics::FromImage(bitmap.get());
+  if (!g) return s;
+  if (g->GetLastStatus() != Gdiplus::Ok) {
+    delete g;
+    return s;
+  }
+  // The graphics keeps its bitmap alive: whoever holds it can always draw safely.
+  s.Graphics = std::shared_ptr<Gdiplus::Graphics>(g, [bitmap](Gdiplus::Graphics* p) { delete p; });
+  s.Image = bitmap;
+  return s;
+}
+
+// ---- Creation and the window procedure ----------------------------------------------------------
+
+TstdUIContainer::TstdUIContainer(TForm* ownerForm) {
+  params_.OwnerForm = ownerForm;
+  params_.BackColor = OpaqueFromColorRef(GetSysColor(COLOR_BTNFACE));
+}
+
+TstdUIContainer::~TstdUIContainer() {
+  Detach();
+  // Elements go before the surface they paint into; their timers stop with them.
+  elements_.clear();
+}
+
+void TstdUIContainer::SetParams(const TstdUIContainerParams& params) {
+  WNDPROC oldProc = params_.OldWndProc;
+  params_ = params;
+  params_.OldWndProc = oldProc;
+}
+
+void TstdUIContainer::SetAttachRect(const TRect& rect) {
+  params_.AttachRect = rect;
+  ResetGraphics();
+}
+
+void TstdUIContainer::Attach(HWND hwnd, const TRect& rect) {
+  if (!IsWindow(hwnd)) return;
+  if (params_.OldWndProc) Detach();
+  // One container per window: a second one would lose the first one's chain.
+  if (GetPropW(hwnd, kContainerProp)) return;
+  params_.HostHandle = hwnd;
+  SetAttachRect(rect);
+  SetPropW(hwnd, kContainerProp, static_cast<HANDLE>(this));
+  params_.OldWndProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&HostWndProc)));
+}
+
+void TstdUIContainer::Detach() {
+  HWND hwnd = params_.HostHandle;
+  if (!params_.OldWndProc || !hwnd) return;
+  if (IsWindow(hwnd)) {
+    // Only unhook when nobody subclassed the window after us; otherwise our procedure stays in the
+    // chain and, without the property, passes everything on untouched.
+    if (GetWindowLongPtrW(hwnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&HostWndProc))
+      SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(params_.OldWndProc));
+    RemovePropW(hwnd, kContainerProp);
+  }
+  params_.OldWndProc = nullptr;
+}
+
+LRESULT CALLBACK TstdUIContainer::HostWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = static_cast<TstdUIContainer*>(GetPropW(hwnd, kContainerProp));
+  if (!self || !self->params_.OldWndProc) {
+    // Detached while someone else's procedure sits above ours: nothing to add. The class
+    // procedure is the best remaining target.
+    WNDPROC classProc = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hwnd, GCLP_WNDPROC));
+    if (classProc && classProc != &HostWndProc)
+      return CallWindowProcW(classProc, hwnd, msg, wParam, lParam);
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+  }
+  if (msg == WM_NCDESTROY) {
+    // The window goes away: put its procedure back first, so nothing dangles.
+    WNDPROC old = self->params_.OldWndProc;
+    self->Detach();
+    self->params_.HostHandle = nullptr;
+    return CallWindowProcW(old, hwnd, msg, wParam, lParam);
+  }
+  return self->WndProc(msg, wParam, lParam);
+}
+
+LRESULT TstdUIContainer::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  HWND hwnd = params_.HostHandle;
+  WNDPROC old = params_.OldWndProc;
+  if (msg == WM_PAINT) {
+    LRESULT result = CallWindowProcW(old, hwnd, msg, wParam, lParam);
+    // A burst of paints ends in one copy: present only on the last one.
+    if (!PaintPending(WM_PAINT)) Application.Guard([this] { Present(); });
+    return result;
+  }
+  if (IsMouseMessage(msg)) {
+    TWMMouse mouse;
+    mouse.Msg = msg;
+    mouse.Keys = static_cast<uint16_t>(LOWORD(wParam));
+    mouse.XPos = static_cast<int16_t>(LOWORD(lParam));
+    mouse.YPos = static_cast<int16_t>(HIWORD(lParam));
+    if (params_.AttachRect.Contains({mouse.XPos, mouse.YPos}))
+      Application.Guard([this, &mouse] { DispatchMouse(mouse); });
+  }
+  // Every message, mouse ones included, still reaches the window's own procedure.
+  return CallWindowProcW(old, hwnd, msg, wParam, lParam);
+}
+
+bool TstdUIContainer::PaintPending(UINT messageCode) const {
+  if (!params_.HostHandle) return false;
+  MSG m;
+  return PeekMessageW(&m, params_.HostHandle, messageCode, messageCode, PM_NOREMOVE) &&
+         m.hwnd == params_.HostHandle;
+}
+
+// ---- Mouse routing ------------------------------------------------------------------------------
+
+void TstdUIContainer::DispatchMouse(TWMMouse& mouse) {
+  if (elements_.empty()) return;
+  const TPoint p{mouse.XPos, mouse.YPos};
+  // From the top: the first visible element under the point takes the message, whatever it does
+  // with it. Indexes, not iterators: a handler may add elements while we walk.
+  for (size_t i = elements_.size(); i-- > 0;) {
+    TstdUIBase* e = elements_[i].get();
+    if (!e) continue;
+    TRect r = e->GetRect();
+    ToWindowRect(r);
+    if (r.Contains(p) && e->Visible()) {
+      e->EventMouseMsg(mouse);
+      return;
+    }
+  }
+  // Nobody took it: the container reports for itself.
+  const int32_t x = mouse.XPos - params_.AttachRect.Left, y = mouse.YPos - params_.AttachRect.Top;
+  const TShiftState shift = ShiftOfMouse(mouse);
+  switch (mouse.Msg) {
+    case WM_MOUSEMOVE:
+      if (OnMouseMove) OnMouseMove(this, params_.Name, shift, x, y);
+      break;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (OnMouseDown) OnMouseDown(this, params_.Name, ButtonOfMessage(mouse.Msg), shift, x, y);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      if (OnMouseUp) OnMouseUp(this, params_.Name, ButtonOfMessage(mouse.Msg), shift, x, y);
+      break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      if (OnDbClick) OnDbClick(this, params_.Name);
+      break;
+  }
+}
+
+// ---- Painting -----------------------------------------------------------------------------------
+
+void TstdUIContainer::ResetGraphics() {
+  params_.Graphics.reset();
+  params_.Image.reset();
+  TstdUISurface s = MakeSurface(params_.AttachRect.Width(), params_.AttachRect.Height());
+  if (!s.Graphics) return;  // a zero-sized AttachRect: no surface, nothing draws
+  s.Graphics->Clear(Gdiplus::Color(params_.BackColor));
+  s.Graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+  s.Graphics->SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+  params_.Image = std::move(s.Image);
+  params_.Graphics = std::move(s.Graphics);
+}
+
+void TstdUIContainer::Redraw() {
+  if (elements_.empty() || !params_.Graphics) return;
+  // Clear replaces the pixels, alpha included.
+  params_.Graphics->Clear(Gdiplus::Color(params_.BackColor));
+  for (size_t i = 0; i < elements_.size(); i++)
+    if (elements_[i]) elements_[i]->Redraw();
+}
+
+void TstdUIContainer::RectRedraw(const TRect& rect) {
+  if (elements_.empty() || !params_.Graphics) return;
+  // The back colour blends over what is there (a transparent BackColor keeps the old pixels).
+  // The fill covers exactly the rectangle's pixels: aliased, so no half-covered seam is left
+  // around it in the surface.
+  Gdiplus::Graphics* g = params_.Graphics.get();
+  Gdiplus::SmoothingMode smoothing = g->GetSmoothingMode();
+  g->SetSmoothingMode(Gdiplus::SmoothingModeNone);
+  Gdiplus::SolidBrush brush{Gdiplus::Color(params_.BackColor)};
+  g->FillRectangle(&brush, rect.Left, rect.Top, rect.Width(), rect.Height());
+  g->SetSmoothingMode(smoothing);
+  for (size_t i = 0; i < elements_.size(); i++)
+    if (elements_[i]) elements_[i]->RectRedraw(rect);
+}
+
+void TstdUIContainer::PresentPart(const TRect& rect) {
+  if (!params_.Image || !params_.HostHandle || !IsWindow(params_.HostHandle)) return;
+  Gdiplus::Graphics window(params_.HostHandle, FALSE);
+  if (window.GetLastStatus() != Gdiplus::Ok) return;
+  const TRect& a = params_.AttachRect;
+  window.DrawImage(params_.Image.get(), Gdiplus::Rect(a.Left + rect.Left, a.Top + rect.Top,
+                                                      rect.Width(), rect.Height()),
+                   rect.Left, rect.Top, rect.Width(), rect.Height(), Gdiplus::UnitPixel);
+}
+
+void TstdUIContainer::Present() {
+  PresentPart({0, 0, params_.AttachRect.Width(), params_.AttachRect.Height()});
+}
+
+void TstdUIContainer::RectPresent(const TRect& rect) {
+  if (!RectNotEmpty(rect)) return;
+  PresentPart(rect);
+}
+
+void TstdUIContainer::Refresh() {
+  Redraw();
+  Present();
+}
+
+void TstdUIContainer::RectRefresh(const TRect& rect) {
+  RectRedraw(rect);
+  RectPresent(rect);
+}
+
+// ---- Finding elements and coordinates -----------------------------------------------------------
+
+uint8_t TstdUIContainer::FindByName(const std::wstring& name, TstdUIBase** element) const {
+  if (name.empty() || elements_.empty()) return kindNone;
+  const std::wstring wanted = AsciiLower(name);
+  for (const auto& e : elements_) {
+    if (e && AsciiLower(e->Name()) == wanted) {
+      if (element) *element = e.get();
+      return e->GetKind();
+    }
+  }
+  return kindNone;
+}
+
+uint8_t TstdUIContainer::HitTest(TPoint point, TstdUIBase** element) const {
+  TPoint w = point;
+  ToWindowPoint(w);
+  if (!params_.AttachRect.Contains(w) || elements_.empty()) return kindNone;
+  for (size_t i = elements_.size(); i-- > 0;) {
+    TstdUIBase* e = elements_[i].get();
+    if (e && e->Visible() && e->GetRect().Contains(point)) {
+      if (element) *element = e;
+      return e->GetKind();
+    }
+  }
+  return kindNone;
+}
+
+void TstdUIContainer::ToContainerPoint(TPoint& p) const {
+  p.X -= params_.AttachRect.Left;
+  p.Y -= params_.AttachRect.Top;
+}
+void TstdUIContainer::ToContainerRect(TRect& r) const {
+  r.Left -= params_.AttachRect.Left;
+  r.Right -= params_.AttachRect.Left;
+  r.Top -= params_.AttachRect.Top;
+  r.Bottom -= params_.AttachRect.Top;
+}
+void TstdUIContainer::ToWindowPoint(TPoint& p) const {
+  p.X += params_.AttachRect.Left;
+  p.Y += params_.AttachRect.Top;
+}
+void TstdUIContainer::ToWindowRect(TRect& r) const {
+  r.Left += params_.AttachRect.Left;
+  r.Right += params_.AttachRect.Left;
+  r.Top += params_.AttachRect.Top;
+  r.Bottom += params_.AttachRect.Top;
+}
+
+// ---- Adding elements ----------------------------------------------------------------------------
+
+template <class T, class Setup>
+bool TstdUIContainer::AddElement(T** element, Setup&& setup) {
+  // The list grows first (a handler reached from setup may already find the element) and shrinks
+  // again when anything fails, so a failed Add leaves it as it was.
+  elements_.emplace_back();
+  try {
+    auto made = std::make_unique<T>(this);
+    T* raw = made.get();
+    elements_.back() = std::move(made);
+    setup(*raw);
+    if (element) *element = raw;
+    return true;
+  } catch (...) {
+    elements_.pop_back();
+    return false;
+  }
+}
+
+bool TstdUIContainer::AddImage(TstdUIimage** element, std::shared_ptr<Gdiplus::Image> image,
+                               const std::wstring& name, int32_t aLeft, int32_t aTop,
+                               int32_t aWidth, int32_t aHeight, bool bRefresh) {
+  return AddElement(element, [&](TstdUIimage& e) {
+    e.SetName(name);
+    e.SetImage(image);
+    if (aWidth == -1) aWidth = image ? static_cast<int32_t>(image->GetWidth()) : 0;
+    if (aHeight == -1) aHeight = image ? static_cast<int32_t>(image->GetHeight()) : 0;
+    e.Move(aLeft == -1 ? 0 : aLeft, aTop == -1 ? 0 : aTop, aWidth, aHeight, bRefresh);
+  });
+}
+
+bool TstdUIContainer::AddButton(TstdUIbutton** element, std::shared_ptr<Gdiplus::Image> image,
+                                const std::wstring& name, int32_t aLeft, int32_t aTop,
+                                int32_t aWidth, int32_t aHeight, bool bRefresh) {
+  return AddElement(element, [&](TstdUIbutton& e) {
+    e.SetName(name);
+    e.SetImage(image);
+    int32_t w = image ? static_cast<int32_t>(image->GetWidth()) : 0;
+    if (aWidth == -1) aWidth = StripLookWidth(w, e.PicNum());
+    if (aHeight == -1) aHeight = image ? static_cast<int32_t>(image->GetHeight()) : 0;
+    e.Move(aLeft == -1 ? 0 : aLeft, aTop == -1 ? 0 : aTop, aWidth, aHeight, bRefresh);
+  });
+}
+
+bool TstdUIContainer::AddImageFromFile(TstdUIimage** element, const std::wstring& fileName,
+                                       const std::wstring& name, int32_t aLeft, int32_t aTop,
+                                       int32_t aWidth, int32_t aHeight, bool bRefresh) {
+  std::shared_ptr<Gdiplus::Image> image = LoadImageFile(fileName);
+  if (!image) return false;
+  return AddImage(element, image, name, aLeft, aTop, aWidth, aHeight, bRefresh);
+}
+
+bool TstdUIContainer::AddButtonFromFile(TstdUIbutton** element, const std::wstring& fileName,
+                                        const std::wstring& name, int32_t aLeft, int32_t aTop,
+                                        int32_t aWidth, int32_t aHeight, bool bRefresh) {
+  std::shared_ptr<Gdiplus::Image> image = LoadImageFile(fileName);
+  if (!image) return false;
+  return AddButton(element, image, name, aLeft, aTop, aWidth, aHeight, bRefresh);
+}
+
+bool TstdUIContainer::AddGraphics(TstdUIGraphics** element, const std::wstring& name,
+                                  int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight,
+                                  bool bRefresh) {
+  return AddElement(element, [&](TstdUIGraphics& e) {
+    e.SetName(name);
+    e.Move(aLeft == -1 ? 0 : aLeft, aTop == -1 ? 0 : aTop, aWidth == -1 ? 0 : aWidth,
+           aHeight == -1 ? 0 : aHeight, bRefresh);
+  });
+}
+
+bool TstdUIContainer::AddLabel(TstdUIlabel** element, const std::wstring& name,
+                               const std::wstring& caption, int32_t aLeft, int32_t aTop,
+                               int32_t aWidth, int32_t aHeight, bool bRefresh) {
+  return AddElement(element, [&](TstdUIlabel& e) {
+    e.SetName(name);
+    // A label sizes itself to its caption: -1 width and height stay -1 (kept).
+    e.Move(aLeft == -1 ? 0 : aLeft, aTop == -1 ? 0 : aTop, aWidth, aHeight, bRefresh);
+    e.SetCaption(caption);
+  });
+}
+
+// ---- Helpers the element kinds share -------------------------------------------------------------
+
+TShiftState ShiftOfMouse(const TWMMouse& mouse) {
+  return ShiftStateFromKeys(mouse.Keys, GetKeyState(VK_MENU) < 0);
+}
+
+TMouseButton ButtonOfMessage(uint32_t msg) {
+  switch (msg) {
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+      return mbRight;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+      return mbMiddle;
+    default:
+      return mbLeft;
+  }
+}
+
+bool CursorInContainer(const IstdUIContainer* container, HWND host, TPoint& point) {
+  if (!container || !host) return false;
+  POINT p;
+  if (!GetCursorPos(&p) || !ScreenToClient(host, &p)) return false;
+  point = {p.x, p.y};
+  container->ToContainerPoint(point);
+  return true;
+}
+
+bool CursorInRect(const IstdUIContainer* container, HWND host, const TRect& rect) {
+  TPoint p;
+  return CursorInContainer(container, host, p) && rect.Contains(p);
+}
+
+bool CursorOverElement(const IstdUIContainer* container, HWND host, const TstdUIBase* element) {
+  if (!container || !host) return false;
+  POINT screen;
+  if (!GetCursorPos(&screen) || WindowFromPoint(screen) != host) return false;
+  POINT client = screen;
+  if (!ScreenToClient(host, &client)) return false;
+  TPoint p{client.x, client.y};
+  container->ToContainerPoint(p);
+  TstdUIBase* hit = nullptr;
+  return container->HitTest(p, &hit) != kindNone && hit == element;
+}
+
+TPoint ElementPoint(const IstdUIContainer* container, const TWMMouse& mouse, int32_t left,
+                    int32_t top) {
+  TRect a = container->AttachRect();
+  return {mouse.XPos - left - a.Left, mouse.YPos - top - a.Top};
+}
+
+void ReportElementButton(const IstdUIContainer* container, TstdUIBase* sender,
+                         const TWMMouse& mouse, int32_t left, int32_t top, int32_t& downTime,
+                         bool report) {
+  const TPoint p = ElementPoint(container, mouse, left, top);
+  const std::wstring name = sender->Name();
+  switch (mouse.Msg) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      downTime = CurrentMessageTime();
+      if (report && container->GetOnMouseDown())
+        container->GetOnMouseDown()(sender, name, ButtonOfMessage(mouse.Msg), ShiftOfMouse(mouse),
+                                    p.X, p.Y);
+      break;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      if (report && container->GetOnMouseUp())
+        container->GetOnMouseUp()(sender, name, ButtonOfMessage(mouse.Msg), ShiftOfMouse(mouse),
+                                  p.X, p.Y);
+      // Any button makes a click, as long as some press on this element came less than 800 ms
+      // before the release.
+      if (report && container->GetOnClick() &&
+          MessageTimeSpan(CurrentMessageTime(), downTime) < kClickMillis)
+        container->GetOnClick()(sender, name);
+      break;
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+      if (report && container->GetOnDbClick()) container->GetOnDbClick()(sender, name);
+      break;
+  }
+}
+
+ScopedClip::ScopedClip(Gdiplus::Graphics* g, const TRect& rect) : g_(g), state_(g->Save()) {
+  g_->IntersectClip(Gdiplus::Rect(rect.Left, rect.Top, rect.Width(), rect.Height()));
+}
+
+ScopedClip::~ScopedClip() { g_->Restore(state_); }
+
+void DrawPieceClipped(Gdiplus::Graphics* g, Gdiplus::Image* image, const TSizeRect& src,
+                      const TSizeRect& dst, const TRect& clip, Gdiplus::ImageAttributes* attrs) {
+  if (!g || !image || dst.Width <= 0 || dst.Height <= 0 || src.Width <= 0 || src.Height <= 0)
+    return;
+  const TRect whole = PieceRect(dst);
+  const TRect c = RectIntersection(whole, clip);
+  if (!RectNotEmpty(c)) return;
+  if (src.Width == dst.Width && src.Height == dst.Height) {
+    // 1:1: copy just the matching part of the source.
+    g->DrawImage(image, Gdiplus::Rect(c.Left, c.Top, c.Width(), c.Height()),
+                 src.X + (c.Left - dst.X), src.Y + (c.Top - dst.Y), c.Width(), c.Height(),
+                 Gdiplus::UnitPixel, attrs);
+    return;
+  }
+  // Stretched: the same call as the whole draw, limited by a clip, so the pixels inside clip are
+  // exactly those of the whole draw (interpolation near the cut included).
+  auto draw = [&] {
+    g->DrawImage(image, Gdiplus::Rect(dst.X, dst.Y, dst.Width, dst.Height), src.X, src.Y,
+                 src.Width, src.Height, Gdiplus::UnitPixel, attrs);
+  };
+  if (c == whole) {
+    draw();
+  } else {
+    ScopedClip scoped(g, c);
+    draw();
+  }
+}

@@ -1,0 +1,150 @@
+#include "ui/stdUILabel.h"
+
+#include "ui/stdUIElementLogic.h"
+#include "ui/stdUIFont.h"
+
+TstdUIlabel::TstdUIlabel(IstdUIContainer* container) : container_(container) {
+  if (container_) params_.HostHandle = container_->Params().HostHandle;
+  params_.FontName = IconTitleFaceName();
+  BuildFont();
+}
+
+TstdUIlabel::~TstdUIlabel() = default;
+
+Gdiplus::Graphics* TstdUIlabel::Graphics() const {
+  return container_ ? container_->Graphics() : nullptr;
+}
+
+void TstdUIlabel::BuildFont() {
+  TstdUIFontObjects font = BuildCaptionFont(params_.FontName, params_.FontSize, params_.FontStyle);
+  params_.FontFamily = std::move(font.FontFamily);
+  params_.CaptionFont = std::move(font.CaptionFont);
+  params_.FontBrush = MakeSolidBrush(params_.FontColor);
+}
+
+void TstdUIlabel::SetCaption(const std::wstring& caption) {
+  const TRect old = GetRect();
+  params_.Caption = caption;
+  RenderCaption();
+  RectRefresh(RectUnion(old, GetRect()));
+}
+
+void TstdUIlabel::SetFontName(const std::wstring& name) {
+  params_.FontName = name;
+  BuildFont();
+  RenderCaption();
+}
+void TstdUIlabel::SetFontSize(double size) {
+  params_.FontSize = size;
+  BuildFont();
+  RenderCaption();
+}
+void TstdUIlabel::SetFontStyle(int32_t style) {
+  params_.FontStyle = style;
+  BuildFont();
+  RenderCaption();
+}
+void TstdUIlabel::SetFontColor(Gdiplus::ARGB color) {
+  params_.FontColor = color;
+  BuildFont();
+  RenderCaption();
+}
+void TstdUIlabel::SetTextRenderingHint(Gdiplus::TextRenderingHint hint) {
+  params_.TextRenderingHint = hint;
+  RenderCaption();
+}
+
+void TstdUIlabel::RenderCaption() {
+  // An empty caption keeps the previous bitmap and size.
+  if (params_.Caption.empty() || !params_.CaptionFont || !params_.FontBrush) return;
+  TstdUISurface measure = MakeSurface(1, 1);
+  if (!measure.Graphics) return;
+  measure.Graphics->SetTextRenderingHint(params_.TextRenderingHint);
+  const TRect attach = container_ ? container_->AttachRect() : TRect();
+  const TBoxSize box = LabelMeasureBox(attach, params_.MaxWidth, params_.MaxHeight);
+  Gdiplus::StringFormat format(0, LANG_NEUTRAL);
+  Gdiplus::RectF measured;
+  if (measure.Graphics->MeasureString(params_.Caption.c_str(), -1, params_.CaptionFont.get(),
+                                      Gdiplus::RectF(static_cast<float>(attach.Left),
+                                                     static_cast<float>(attach.Top), box.Width,
+                                                     box.Height),
+                                      &format, &measured) != Gdiplus::Ok)
+    return;
+  params_.CaptionBox = measured;
+  const TIntSize size = LabelSizeForCaption(measured.Width, measured.Height);
+  params_.Width = size.Width;
+  params_.height = size.Height;
+  TstdUISurface text = MakeSurface(size.Width, size.Height);
+  params_.Image = text.Image;
+  params_.ImageGraphics = text.Graphics;
+  if (!text.Graphics) return;
+  text.Graphics->Clear(Gdiplus::Color(0, 0, 0, 0));
+  text.Graphics->SetTextRenderingHint(params_.TextRenderingHint);
+  text.Graphics->DrawString(
+      params_.Caption.c_str(), -1, params_.CaptionFont.get(),
+      Gdiplus::RectF(0, 0, static_cast<float>(size.Width), static_cast<float>(size.Height)),
+      &format, params_.FontBrush.get());
+}
+
+TRect TstdUIlabel::GetRect() const {
+  return {params_.Left, params_.Top, params_.Left + params_.Width, params_.Top + params_.height};
+}
+
+bool TstdUIlabel::IsMouseIn() const {
+  return CursorInRect(container_, params_.HostHandle, GetRect());
+}
+
+bool TstdUIlabel::IsMouseOver() const {
+  return CursorOverElement(container_, params_.HostHandle, this);
+}
+
+void TstdUIlabel::Redraw() {
+  Gdiplus::Graphics* g = Graphics();
+  if (!params_.Visible || !g || !params_.Image) return;
+  g->DrawImage(params_.Image.get(),
+               Gdiplus::Rect(params_.Left, params_.Top, params_.Width, params_.height), 0, 0,
+               static_cast<int>(params_.Image->GetWidth()),
+               static_cast<int>(params_.Image->GetHeight()), Gdiplus::UnitPixel);
+}
+
+void TstdUIlabel::RectRedraw(const TRect& destRect) {
+  Gdiplus::Graphics* g = Graphics();
+  if (!params_.Visible || !g || !params_.Image) return;
+  const TRect clip = RectIntersection(GetRect(), destRect);
+  if (!RectNotEmpty(clip) || params_.Width <= 0 || params_.height <= 0) return;
+  Gdiplus::Image* image = params_.Image.get();
+  const TSizeRect src{0, 0, static_cast<int32_t>(image->GetWidth()),
+                      static_cast<int32_t>(image->GetHeight())};
+  DrawPieceClipped(g, image, src, {params_.Left, params_.Top, params_.Width, params_.height},
+                   clip);
+}
+
+void TstdUIlabel::Refresh() {
+  if (container_) container_->RectRefresh(GetRect());
+}
+
+void TstdUIlabel::RectRefresh(const TRect& destRect) {
+  if (container_) container_->RectRefresh(destRect);
+}
+
+void TstdUIlabel::EventMouseMsg(TWMMouse& pMouse) {
+  if (!container_ || pMouse.Msg < WM_MOUSEFIRST || pMouse.Msg > WM_MBUTTONDBLCLK) return;
+  if (pMouse.Msg == WM_MOUSEMOVE) {
+    if (container_->GetOnMouseMove()) {
+      TPoint p = ElementPoint(container_, pMouse, params_.Left, params_.Top);
+      container_->GetOnMouseMove()(this, params_.Name, ShiftOfMouse(pMouse), p.X, p.Y);
+    }
+    return;
+  }
+  ReportElementButton(container_, this, pMouse, params_.Left, params_.Top, downTime_, true);
+}
+
+void TstdUIlabel::Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight,
+                       bool bRefresh) {
+  const TRect old = GetRect();
+  if (aLeft != -1) params_.Left = aLeft;
+  if (aTop != -1) params_.Top = aTop;
+  if (aWidth != -1) params_.Width = aWidth;
+  if (aHeight != -1) params_.height = aHeight;
+  if (bRefresh) RectRefresh(RectUnion(old, GetRect()));
+}

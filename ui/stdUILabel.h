@@ -1,0 +1,90 @@
+// TstdUIlabel: one piece of text in a container. The caption is rendered once into a bitmap of the
+// label's own and the label sizes itself to the text (growing right and down from Left/Top),
+// wrapping at MaxWidth or, when that is -1, at the container's AttachRect.Right. Repaints copy the
+// finished bitmap. It reports the mouse through the container's shared events (no enter/leave, no
+// hover look, no tip, no timer).
+#pragma once
+
+#include "ui/stdUIContainer.h"
+
+#include <memory>
+
+struct TstdUILabelParams {
+  std::wstring Name;
+  HWND HostHandle = nullptr;                         // not owned: the container's host window
+  std::shared_ptr<Gdiplus::Image> Image;             // the rendered caption
+  std::shared_ptr<Gdiplus::Graphics> ImageGraphics;  // on Image
+  int32_t Top = 0, Left = 0, Width = 0, height = 0;  // container coordinates; size set by rendering
+  int32_t MaxWidth = -1;   // wrap width; -1: the container's AttachRect.Right
+  int32_t MaxHeight = -1;  // measuring box height; -1: the container's AttachRect.Bottom
+  bool Visible = true;
+  std::wstring Caption;
+  std::shared_ptr<Gdiplus::FontFamily> FontFamily;
+  std::shared_ptr<Gdiplus::Font> CaptionFont;
+  std::shared_ptr<Gdiplus::SolidBrush> FontBrush;
+  std::wstring FontName;  // the icon-title font's face at creation
+  double FontSize = 12;   // pixels
+  int32_t FontStyle = Gdiplus::FontStyleRegular;
+  Gdiplus::ARGB FontColor = 0xFF000000;
+  Gdiplus::TextRenderingHint TextRenderingHint = Gdiplus::TextRenderingHintAntiAliasGridFit;
+  Gdiplus::RectF CaptionBox;  // measured by the last rendering
+};
+
+class TstdUIlabel : public TstdUIBase {
+ public:
+  explicit TstdUIlabel(IstdUIContainer* container);  // container: not owned
+  ~TstdUIlabel() override;
+
+  const TstdUILabelParams& Params() const { return params_; }
+  void SetParams(const TstdUILabelParams& params) { params_ = params; }
+
+  int32_t Top() const override { return params_.Top; }
+  void SetTop(int32_t v) override { params_.Top = v; }
+  int32_t Left() const override { return params_.Left; }
+  void SetLeft(int32_t v) override { params_.Left = v; }
+  int32_t Width() const override { return params_.Width; }
+  void SetWidth(int32_t v) override { params_.Width = v; }
+  int32_t Height() const override { return params_.height; }
+  void SetHeight(int32_t v) override { params_.height = v; }
+  bool Visible() const override { return params_.Visible; }
+  void SetVisible(bool v) override { params_.Visible = v; }
+  std::shared_ptr<Gdiplus::Image> Image() const override { return params_.Image; }
+  void SetImage(std::shared_ptr<Gdiplus::Image> image) override { params_.Image = std::move(image); }
+  std::wstring Name() const override { return params_.Name; }
+  void SetName(const std::wstring& name) override { params_.Name = name; }
+  Gdiplus::Graphics* Graphics() const override;  // the container's surface graphics
+  std::wstring Caption() const { return params_.Caption; }
+  // Renders the text, resizes, and repaints the union of the old and new bounds. An empty
+  // caption keeps the previous text and size.
+  void SetCaption(const std::wstring& caption);
+  // Font and rendering-hint writes re-render without repainting.
+  void SetFontName(const std::wstring& name);
+  void SetFontSize(double size);
+  void SetFontStyle(int32_t style);
+  void SetFontColor(Gdiplus::ARGB color);
+  void SetTextRenderingHint(Gdiplus::TextRenderingHint hint);
+  // Stored only; they apply at the next rendering.
+  void SetMaxWidth(int32_t v) { params_.MaxWidth = v; }
+  void SetMaxHeight(int32_t v) { params_.MaxHeight = v; }
+  intptr_t Tag = 0;  // for the owner
+
+  TRect GetRect() const override;
+  uint8_t GetKind() const override { return kindLabel; }
+  bool IsMouseIn() const override;
+  bool IsMouseOver() const override;
+  void Redraw() override;
+  void RectRedraw(const TRect& destRect) override;
+  void Refresh() override;
+  void RectRefresh(const TRect& destRect) override;
+  void EventMouseMsg(TWMMouse& pMouse) override;
+  void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
+
+  void BuildFont();
+  // Measures the caption, sizes the label to it and renders it into Image.
+  void RenderCaption();
+
+ private:
+  IstdUIContainer* container_;  // not owned
+  TstdUILabelParams params_;
+  int32_t downTime_ = 0;  // message time of the last press
+};

@@ -1,0 +1,137 @@
+#include "ui/stdUIimage.h"
+
+#include "platform/MessageTime.h"
+#include "ui/stdUIElementLogic.h"
+
+#include <algorithm>
+
+TstdUIimage::TstdUIimage(IstdUIContainer* container)
+    : container_(container), leaveTimer_(container ? container->GetOwnerForm() : nullptr) {
+  leaveTimer_.SetInterval(50);
+  leaveTimer_.OnTimer = [this] { LeaveTimerTick(); };
+  if (container_) params_.HostHandle = container_->Params().HostHandle;
+}
+
+TstdUIimage::~TstdUIimage() = default;
+
+Gdiplus::Graphics* TstdUIimage::Graphics() const {
+  return container_ ? container_->Graphics() : nullptr;
+}
+
+void TstdUIimage::SetTipText(const std::wstring& text) {
+  params_.TipText = text;
+  if (!params_.ShowTip) return;
+  if (!tip_) tip_ = std::make_unique<TstdUItooltip>();
+  CreateElementTip(*tip_, text);
+}
+
+void TstdUIimage::SetShowTip(bool v) {
+  params_.ShowTip = v;
+  if (v)
+    SetTipText(params_.TipText);
+  else
+    tip_.reset();
+}
+
+TRect TstdUIimage::GetRect() const {
+  return {params_.Left, params_.Top, params_.Left + params_.Width, params_.Top + params_.height};
+}
+
+bool TstdUIimage::IsMouseIn() const {
+  return CursorInRect(container_, params_.HostHandle, GetRect());
+}
+
+bool TstdUIimage::IsMouseOver() const {
+  return CursorOverElement(container_, params_.HostHandle, this);
+}
+
+void TstdUIimage::Redraw() { Paint(GetRect()); }
+
+void TstdUIimage::RectRedraw(const TRect& destRect) {
+  Paint(RectIntersection(GetRect(), destRect));
+}
+
+void TstdUIimage::Paint(const TRect& clip) {
+  Gdiplus::Graphics* g = Graphics();
+  Gdiplus::Image* image = params_.Image.get();
+  if (!params_.Visible || !g || !image) return;
+  if (!RectNotEmpty(clip)) return;
+  const int32_t W = static_cast<int32_t>(image->GetWidth());
+  const int32_t H = static_cast<int32_t>(image->GetHeight());
+  const TSizeRect bounds{params_.Left, params_.Top, params_.Width, params_.height};
+  switch (params_.DrawStyle) {
+    case Enumartwork:
+      // At its own size, cut off at the bounds.
+    {
+      const int32_t w = std::min(W, bounds.Width), h = std::min(H, bounds.Height);
+      DrawPieceClipped(g, image, {0, 0, w, h}, {bounds.X, bounds.Y, w, h}, clip);
+      break;
+    }
+    case EnumTilesMap:
+      for (const TImagePiece& tile : TilePieces(GetRect(), W, H))
+        DrawPieceClipped(g, image, tile.Src, tile.Dst, clip);
+      break;
+    case EnumGrid:
+      for (const TImagePiece& piece : NineGridPieces({0, 0, W, H}, GetRect(), params_.GridRect))
+        DrawPieceClipped(g, image, piece.Src, piece.Dst, clip);
+      break;
+    case EnumStretch:
+    default:
+      DrawPieceClipped(g, image, {0, 0, W, H}, bounds, clip);
+      break;
+  }
+}
+
+void TstdUIimage::Refresh() {
+  if (container_) container_->RectRefresh(GetRect());
+}
+
+void TstdUIimage::RectRefresh(const TRect& destRect) {
+  if (container_) container_->RectRefresh(destRect);
+}
+
+void TstdUIimage::EventMouseMsg(TWMMouse& pMouse) {
+  if (!container_) return;
+  if (pMouse.Msg == WM_MOUSEMOVE) {
+    if (!params_.Entered) {
+      params_.Entered = true;
+      enterTime_ = CurrentMessageTime();
+      if (params_.Visible && container_->GetOnMouseEnter())
+        container_->GetOnMouseEnter()(this, params_.Name);
+    }
+    leaveTimer_.SetEnabled(true);
+    if (container_->GetOnMouseMove()) {
+      TPoint p = ElementPoint(container_, pMouse, params_.Left, params_.Top);
+      container_->GetOnMouseMove()(this, params_.Name, ShiftOfMouse(pMouse), p.X, p.Y);
+    }
+    return;
+  }
+  ReportElementButton(container_, this, pMouse, params_.Left, params_.Top, downTime_, true);
+}
+
+void TstdUIimage::LeaveTimerTick() {
+  if (!IsMouseOver()) {
+    leaveTimer_.SetEnabled(false);
+    if (params_.ShowTip && tip_ && tip_->IsShowing()) tip_->Activate(false);
+    if (params_.Entered) {
+      params_.Entered = false;
+      if (params_.Visible && container_ && container_->GetOnMouseLeave())
+        container_->GetOnMouseLeave()(this, params_.Name);
+    }
+    return;
+  }
+  if (params_.ShowTip && tip_ && !params_.TipText.empty() &&
+      MessageTimeSpan(CurrentMessageTime(), enterTime_) > static_cast<uint32_t>(params_.TipDelay) &&
+      !tip_->IsShowing())
+    tip_->Activate(true);
+}
+
+void TstdUIimage::Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight,
+                       bool bRefresh) {
+  const TRect old = GetRect();
+  if (aLeft != -1) params_.Left = aLeft;
+  if (aTop != -1) params_.Top = aTop;
+  if (aWidth != -1) params_.Width = aWidth;
+  if (aHeight != -1) params_.height = aHeight;
+  if (bRefresh) RectRefresh(RectUnion(old, GetRect()));
+}

@@ -1,0 +1,93 @@
+// TstdUIimage: one skin picture in a container, drawn in one of four styles: at its own size
+// (cropped), tiled, stretched, or as a nine-grid frame whose borders keep their size. It reports
+// the mouse through the container's shared events (enter, move, down, up, click, double click,
+// leave) and can show a hover tip.
+//
+// RectRedraw paints exactly the pixels Redraw would paint inside the rectangle and touches only
+// the tiles and nine-grid pieces that meet it, so a small repaint over a large background is cheap.
+#pragma once
+
+#include "platform/Timer.h"
+#include "ui/stdUIContainer.h"
+#include "ui/stdUItooltip.h"
+
+#include <memory>
+
+struct TstdUIImageParams {
+  std::wstring Name;
+  HWND HostHandle = nullptr;              // not owned: the container's host window
+  std::shared_ptr<Gdiplus::Image> Image;  // the picture (shared)
+  int32_t Top = 0, Left = 0, Width = 0, height = 0;  // container coordinates
+  TstdUIImageDrawStyle DrawStyle = EnumStretch;
+  TRect GridRect;  // nine-grid cut in picture coordinates (EnumGrid)
+  bool Visible = true;
+  bool Entered = false;
+  bool ShowTip = true;
+  std::wstring TipText;
+  int32_t TipDelay = 500;  // ms of hovering before the tip shows
+};
+
+class TstdUIimage : public TstdUIBase {
+ public:
+  explicit TstdUIimage(IstdUIContainer* container);  // container: not owned
+  ~TstdUIimage() override;
+
+  const TstdUIImageParams& Params() const { return params_; }
+  void SetParams(const TstdUIImageParams& params) { params_ = params; }
+
+  // Writes store only; the owner repaints (Refresh, or Move with bRefresh).
+  int32_t Top() const override { return params_.Top; }
+  void SetTop(int32_t v) override { params_.Top = v; }
+  int32_t Left() const override { return params_.Left; }
+  void SetLeft(int32_t v) override { params_.Left = v; }
+  int32_t Width() const override { return params_.Width; }
+  void SetWidth(int32_t v) override { params_.Width = v; }
+  int32_t Height() const override { return params_.height; }
+  void SetHeight(int32_t v) override { params_.height = v; }
+  bool Visible() const override { return params_.Visible; }
+  void SetVisible(bool v) override { params_.Visible = v; }
+  std::shared_ptr<Gdiplus::Image> Image() const override { return params_.Image; }
+  void SetImage(std::shared_ptr<Gdiplus::Image> image) override { params_.Image = std::move(image); }
+  std::wstring Name() const override { return params_.Name; }
+  void SetName(const std::wstring& name) override { params_.Name = name; }
+  TstdUIImageDrawStyle DrawStyle() const { return params_.DrawStyle; }
+  void SetDrawStyle(TstdUIImageDrawStyle v) { params_.DrawStyle = v; }
+  TRect GridRect() const { return params_.GridRect; }
+  void SetGridRect(const TRect& v) { params_.GridRect = v; }
+  // The container's surface graphics.
+  Gdiplus::Graphics* Graphics() const override;
+  // True: (re)makes the tip with the current text. False: destroys the tip.
+  bool ShowTip() const override { return params_.ShowTip; }
+  void SetShowTip(bool v) override;
+  // Stores the text; with ShowTip, makes or rebuilds the tip.
+  std::wstring TipText() const override { return params_.TipText; }
+  void SetTipText(const std::wstring& text) override;
+  intptr_t Tag = 0;  // for the owner
+
+  TRect GetRect() const override;
+  uint8_t GetKind() const override { return kindImage; }
+  bool IsMouseIn() const override;
+  bool IsMouseOver() const override;
+  void Redraw() override;
+  void RectRedraw(const TRect& destRect) override;
+  void Refresh() override;
+  void RectRefresh(const TRect& destRect) override;
+  void EventMouseMsg(TWMMouse& pMouse) override;
+  void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
+
+  // The leave/tip timer's tick (public so a test can step it).
+  void LeaveTimerTick();
+  bool LeaveTimerRunning() const { return leaveTimer_.Enabled(); }
+  const TstdUItooltip* Tip() const { return tip_.get(); }  // null until made
+
+ private:
+  // Paints the part of the picture inside clip (container coordinates).
+  void Paint(const TRect& clip);
+
+  IstdUIContainer* container_;  // not owned
+  TstdUIImageParams params_;
+  TTimer leaveTimer_;                   // owned: stops with the element
+  int32_t enterTime_ = 0;               // message time hovering began
+  int32_t downTime_ = 0;                // message time of the last press
+  std::unique_ptr<TstdUItooltip> tip_;  // made on demand
+};

@@ -1,0 +1,51 @@
+// TstdUItooltip: one Windows tooltip control with one tool, switched on and off by its owner.
+//
+// The skinned elements are not windows, so the control's own hover tracking cannot serve them.
+// The element decides when its tip shows (its 50 ms timer) and calls Activate; this object only
+// builds the control, sets its text and colours, and shows the tip near the cursor (a tracking
+// tool placed at the cursor when activated).
+//
+// Owned by the element that made it; the tip window goes with it.
+#pragma once
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <string>
+
+class TstdUItooltip {
+ public:
+  TstdUItooltip() = default;
+  ~TstdUItooltip();
+  TstdUItooltip(const TstdUItooltip&) = delete;
+  TstdUItooltip& operator=(const TstdUItooltip&) = delete;
+
+  // (Re)builds the tip window with one tool showing Text. A blank text (white space only) or a
+  // control that cannot be made leaves no window and returns false. Colours are COLORREFs;
+  // MaxWidth in pixels, delays in ms (AutoPopDelay 0: not set).
+  bool CreateTip(HWND Owner, const std::wstring& Text, bool Balloon, COLORREF BkColor,
+                 COLORREF TextColor, int MaxWidth, int InitialDelay, int AutoPopDelay,
+                 bool Centered);
+  // The tip window exists and is visible.
+  bool IsShowing() const;
+  // Shows (at the cursor) or hides the tip; nothing without a window.
+  void Activate(bool Value);
+
+  HWND TipWindow() const { return tipWindow_; }
+  HWND OwnerWindow() const { return ownerWindow_; }
+  const std::wstring& Text() const { return text_; }
+  bool Active() const { return active_; }
+
+ private:
+  void DestroyTip();
+
+  HWND tipWindow_ = nullptr;   // owned
+  HWND ownerWindow_ = nullptr; // not owned
+  std::wstring text_;          // the tool's text pointer points here while the window lives
+  TOOLINFOW toolInfo_ = {};
+  bool active_ = false;
+};
+
+// The settings every element passes: no owner, not a balloon, pale yellow on black, 300 px wide,
+// 500 ms initial delay, no auto-pop, not centred.
+bool CreateElementTip(TstdUItooltip& tip, const std::wstring& text);
