@@ -1,5 +1,7 @@
 #include "ui/stdUIFont.h"
 
+#include "core/NineGrid.h"
+
 namespace {
 
 std::shared_ptr<Gdiplus::FontFamily> FamilyNamed(const std::wstring& name) {
@@ -26,10 +28,10 @@ std::shared_ptr<Gdiplus::Font> FontOf(const Gdiplus::FontFamily* family, float s
 }  // namespace
 
 std::wstring IconTitleFaceName() {
-  LOGFONTW lf = {};
-  if (!SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0)) return std::wstring();
-  lf.lfFaceName[LF_FACESIZE - 1] = L'\0';
-  return lf.lfFaceName;
+  std::wstring face;
+  int32_t height = 0;
+  GetIconTitleFont(face, height);
+  return face;
 }
 
 TstdUIFontObjects BuildCaptionFont(const std::wstring& faceName, double size, int style) {
