@@ -1,0 +1,68 @@
+#include "browser/TabBarLayout.h"
+
+namespace {
+int R(double v) { return RoundHalfUp(v); }
+}  // namespace
+
+TTabBarLayout LayoutTabBar(const TTabBarInput& in) {
+  TTabBarLayout out;
+  if (in.SideImageWidth > 0)
+    out.SideButtonRect = {0, 0, R(in.SideImageWidth / 4.0), in.SideImageHeight};
+  const int sideW = out.SideButtonRect.Width;
+  const int newTabW = in.NewTabImageWidth > 0 ? R(in.NewTabImageWidth / 4.0) : 0;
+  const int available = in.SurfaceWidth - sideW - newTabW;
+  const int count = in.Count > 0 ? in.Count : 0;
+
+  // With no tabs there is nothing to share (and nothing to divide by).
+  out.Fit = count == 0 || available >= count * kTabMaxWidth;
+  if (out.Fit) {
+    out.TabWidth = kTabMaxWidth;
+    out.TabsWidth = count * kTabMaxWidth;
+  } else {
+    out.TabWidth = static_cast<double>(available) / count;
+    out.TabsWidth = available;
+  }
+
+  const double lookW = in.TabImageWidth / 3.0;
+  const double closeW = in.CloseImageWidth / 3.0;
+  const int itemH = in.TabImageHeight;
+  const int closeH = in.CloseImageHeight;
+  const double th = in.TitleHeight;
+  out.Tabs.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    TTabRects& t = out.Tabs[static_cast<size_t>(i)];
+    int x = out.Fit ? R(i * out.TabWidth) + sideW : R(i * out.TabWidth + sideW);
+    int w = R(out.TabWidth);
+    t.TabRect = {x, 0, w, itemH};
+    int closeX = out.Fit ? x + w - 12 - R(closeW)
+                         : R(x + w - 12 * out.TabWidth / (lookW > 0 ? lookW : 1) - closeW);
+    t.CloseRect = {closeX, R((itemH - closeH) / 2.0), R(closeW), closeH};
+    int iconX = R(x + 8.0 * w / (lookW > 0 ? lookW : 1));
+    t.IconRect = {iconX, R((itemH - 16) / 2.0), 16, 16};
+    t.TitleRect = {iconX + 16, R((itemH - th) / 2.0), closeX - iconX - 16, R(th)};
+    if (t.TitleRect.Width < 10) {  // too narrow for both: the title takes the icon's place
+      t.TitleRect.X = iconX;
+      t.TitleRect.Width += 16;
+      t.IconRect.Width = 0;
+    }
+  }
+
+  if (in.NewTabImageWidth > 0)
+    out.NewTabButtonRect = {sideW + out.TabsWidth, 0, newTabW, in.NewTabImageHeight};
+  out.StripWidth = R(out.TabWidth * 3);
+  out.StripHeight = itemH;
+  return out;
+}
+
+std::vector<TStripPiece> TabStripPieces(int tabImageWidth, int itemHeight, double tabWidth) {
+  const double lookW = tabImageWidth / 3.0;
+  std::vector<TStripPiece> pieces;
+  for (int s = 0; s < 3; ++s) {
+    pieces.push_back({{R(lookW * s + 8), 0, R(lookW - 16), itemHeight},
+                      {R(s * tabWidth + 8), 0, R(tabWidth - 16), itemHeight}});
+    pieces.push_back({{R(lookW * s), 0, 8, itemHeight}, {R(s * tabWidth), 0, 8, itemHeight}});
+    pieces.push_back({{R(lookW * (s + 1) - 8), 0, 8, itemHeight},
+                      {R((s + 1) * tabWidth - 8), 0, 8, itemHeight}});
+  }
+  return pieces;
+}

@@ -1,0 +1,165 @@
+#include "platform/ScriptedWebEngine.h"
+
+namespace {
+
+// A browser object with an identity and nothing else: enough to tell the page from its frames.
+class TScriptDispatch : public IDispatch {
+ public:
+  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch)) {
+      *ppv = static_cast<IDispatch*>(this);
+      AddRef();
+      return S_OK;
+    }
+    return E_NOINTERFACE;
+  }
+  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
+  STDMETHODIMP_(ULONG) Release() override {
+    LONG n = InterlockedDecrement(&refs_);
+    if (n == 0) delete this;
+    return n;
+  }
+  STDMETHODIMP GetTypeInfoCount(UINT* n) override {
+    if (n) *n = 0;
+    return S_OK;
+  }
+  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
+    return DISP_E_UNKNOWNNAME;
+  }
+  STDMETHODIMP Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
+                      UINT*) override {
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+ private:
+  virtual ~TScriptDispatch() = default;
+  LONG refs_ = 1;
+};
+
+ComPtr<IDispatch> MakeDispatch() {
+  ComPtr<IDispatch> d;
+  *d.put() = new TScriptDispatch();
+  return d;
+}
+
+struct BstrVariant {
+  VARIANT v;
+  explicit BstrVariant(const std::wstring& s) {
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocStringLen(s.data(), static_cast<UINT>(s.size()));
+  }
+  ~BstrVariant() { VariantClear(&v); }
+};
+
+}  // namespace
+
+TScriptedWebEngine::TScriptedWebEngine() : app_(MakeDispatch()) {}
+TScriptedWebEngine::~TScriptedWebEngine() = default;
+
+bool TScriptedWebEngine::Attach(HWND, TWebBrowser* browser) {
+  browser_ = browser;
+  return true;
+}
+
+void TScriptedWebEngine::Detach() { browser_ = nullptr; }
+
+TScriptedWebEngine* TScriptedWebEngine::Of(TWebBrowser* browser) {
+  return browser ? dynamic_cast<TScriptedWebEngine*>(browser->Engine()) : nullptr;
+}
+
+ComPtr<IDispatch> TScriptedWebEngine::NewFrame() { return MakeDispatch(); }
+
+HRESULT TScriptedWebEngine::Navigate(const std::wstring& url) {
+  navigations.push_back(url);
+  if (raiseOnNavigate) {
+    RaiseBeforeNavigate(url);
+  } else {
+    readyState = 1;
+    busy = true;
+  }
+  return S_OK;
+}
+
+bool TScriptedWebEngine::RaiseBeforeNavigate(const std::wstring& url, IDispatch* frame) {
+  TWebBrowser* b = browser_;
+  if (!b) return false;
+  bool topLevel = !frame || frame == app_.get();
+  IDispatch* disp = frame ? frame : app_.get();
+  BstrVariant address(url), target(L""), headers(L"");
+  VARIANT flags, post;
+  VariantInit(&flags);
+  VariantInit(&post);
+  flags.vt = VT_I4;
+  flags.lVal = 0;
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  ComPtr<IDispatch> keep(disp);
+  if (b->OnBeforeNavigate2) {
+    // A handler may free the component, and this engine with it: then touch nothing after.
+    bool freed = false;
+    b->RaiseEvent([&] {
+      b->OnBeforeNavigate2(b, disp, &address.v, &flags, &target.v, &post, &headers.v, cancel);
+      freed = b->FreePending();
+    });
+    if (freed) return cancel != VARIANT_FALSE;
+  }
+  if (cancel == VARIANT_FALSE && topLevel && browser_) {
+    readyState = 1;
+    busy = true;
+  }
+  return cancel != VARIANT_FALSE;
+}
+
+ComPtr<IDispatch> TScriptedWebEngine::RaiseNewWindow2(bool* cancelOut) {
+  ComPtr<IDispatch> result;
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  TWebBrowser* b = browser_;
+  if (b && b->OnNewWindow2) {
+    IDispatch* disp = nullptr;
+    b->RaiseEvent([&] { b->OnNewWindow2(b, &disp, cancel); });
+    *result.put() = disp;  // takes the reference the handler gave
+  }
+  if (cancelOut) *cancelOut = cancel != VARIANT_FALSE;
+  return result;
+}
+
+void TScriptedWebEngine::RaiseTitleChange(const std::wstring& title) {
+  TWebBrowser* b = browser_;
+  if (b && b->OnTitleChange) b->RaiseEvent([&] { b->OnTitleChange(b, title); });
+}
+
+void TScriptedWebEngine::RaiseCommandStateChange(int command, bool enable) {
+  TWebBrowser* b = browser_;
+  if (b && b->OnCommandStateChange)
+    b->RaiseEvent([&] {
+      b->OnCommandStateChange(b, command, enable ? VARIANT_TRUE : VARIANT_FALSE);
+    });
+}
+
+bool TScriptedWebEngine::RaiseWindowClosing(bool isChild) {
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  TWebBrowser* b = browser_;
+  if (b && b->OnWindowClosing)
+    b->RaiseEvent([&] {
+      b->OnWindowClosing(b, isChild ? VARIANT_TRUE : VARIANT_FALSE, cancel);
+    });
+  return cancel != VARIANT_FALSE;
+}
+
+void TScriptedWebEngine::RaiseMoveTo(int x, int y) {
+  TWebBrowser* b = browser_;
+  if (b && b->OnMove) b->RaiseEvent([&] { b->OnMove(b, x, y); });
+}
+
+void TScriptedWebEngine::RaiseMoveBy(int x, int y) {
+  TWebBrowser* b = browser_;
+  if (b && b->OnMoveBy) b->RaiseEvent([&] { b->OnMoveBy(b, x, y); });
+}
+
+ScopedScriptedWebEngines::ScopedScriptedWebEngines() {
+  SetWebEngineFactory([] { return std::make_unique<TScriptedWebEngine>(); });
+}
+ScopedScriptedWebEngines::~ScopedScriptedWebEngines() { SetWebEngineFactory(nullptr); }

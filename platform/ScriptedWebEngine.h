@@ -1,0 +1,69 @@
+// TScriptedWebEngine: a web engine that loads nothing and raises the control's notifications
+// when its driver (a test) tells it to. ReadyState and Busy report what the driver set.
+//
+// Navigate raises BeforeNavigate2 for the top-level browser object, as the system control does,
+// and records the address; unless the navigation was cancelled the engine then reports
+// ReadyState 1 (loading) and Busy, until the driver says otherwise. Frames are separate
+// dispatch objects (NewFrame) that a driver passes as the navigating object.
+#pragma once
+
+#include "platform/WebBrowser.h"
+
+#include <string>
+#include <vector>
+
+class TScriptedWebEngine : public TWebEngine {
+ public:
+  TScriptedWebEngine();
+  ~TScriptedWebEngine() override;
+
+  // TWebEngine
+  bool Attach(HWND host, TWebBrowser* browser) override;
+  void Detach() override;
+  HRESULT Navigate(const std::wstring& url) override;
+  void Refresh() override { refreshes++; }
+  void Stop() override { stops++; }
+  int ReadyState() override { return readyState; }
+  bool Busy() override { return busy; }
+  ComPtr<IDispatch> Application() override { return app_; }
+  void Resize(int, int) override {}
+  HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
+
+  // ---- driver side ---------------------------------------------------------------------------
+  static TScriptedWebEngine* Of(TWebBrowser* browser);  // null for another engine
+  static ComPtr<IDispatch> NewFrame();                  // a frame's browser object
+  // Raises BeforeNavigate2(frame, url, ...); returns the Cancel the handlers left. frame null:
+  // the top-level browser object. A top-level navigation that is not cancelled sets
+  // ReadyState 1 and Busy.
+  bool RaiseBeforeNavigate(const std::wstring& url, IDispatch* frame = nullptr);
+  // Raises NewWindow2; returns the browser object the handlers handed back (null if none) and
+  // the Cancel they left.
+  ComPtr<IDispatch> RaiseNewWindow2(bool* cancel = nullptr);
+  void RaiseTitleChange(const std::wstring& title);
+  void RaiseCommandStateChange(int command, bool enable);
+  bool RaiseWindowClosing(bool isChild = false);  // returns Cancel
+  void RaiseMoveTo(int x, int y);
+  void RaiseMoveBy(int x, int y);
+  // The component, for raising any other notification through its events.
+  TWebBrowser* Browser() const { return browser_; }
+
+  int readyState = 0;  // READYSTATE_*
+  bool busy = false;
+  bool raiseOnNavigate = true;  // Navigate raises BeforeNavigate2
+  std::vector<std::wstring> navigations;
+  int refreshes = 0;
+  int stops = 0;
+
+ private:
+  TWebBrowser* browser_ = nullptr;  // not owned
+  ComPtr<IDispatch> app_;
+};
+
+// Makes every component created from now on use a scripted engine (for the scope's life).
+class ScopedScriptedWebEngines {
+ public:
+  ScopedScriptedWebEngines();
+  ~ScopedScriptedWebEngines();
+  ScopedScriptedWebEngines(const ScopedScriptedWebEngines&) = delete;
+  ScopedScriptedWebEngines& operator=(const ScopedScriptedWebEngines&) = delete;
+};

@@ -1,0 +1,177 @@
+#include "platform/WebBrowser.h"
+
+#include "platform/Application.h"
+
+namespace {
+
+const wchar_t kHostClass[] = L"TWebBrowserHost";
+
+TWebEngineFactory& EngineFactory() {
+  static TWebEngineFactory factory;
+  return factory;
+}
+
+void RegisterHostClass(WNDPROC proc) {
+  HINSTANCE inst = GetModuleHandleW(nullptr);
+  WNDCLASSEXW existing = {sizeof(existing)};
+  if (GetClassInfoExW(inst, kHostClass, &existing)) return;
+  WNDCLASSEXW wc = {};
+  wc.cbSize = sizeof(wc);
+  wc.lpfnWndProc = proc;
+  wc.hInstance = inst;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kHostClass;
+  RegisterClassExW(&wc);
+}
+
+// Parent of components created without one: a hidden top-level window of this process.
+HWND ParkingWindow() {
+  static HWND parking = nullptr;
+  if (!parking || !IsWindow(parking)) {
+    parking = CreateWindowExW(0, kHostClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  }
+  return parking;
+}
+
+}  // namespace
+
+void SetWebEngineFactory(TWebEngineFactory factory) { EngineFactory() = std::move(factory); }
+
+void RouteEventException(const std::exception* error) { Application.HandleException(error); }
+
+void EnsureBrowserEmulation() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  wchar_t path[MAX_PATH] = {};
+  DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return;
+  const wchar_t* exe = path;
+  for (const wchar_t* p = path; *p; ++p)
+    if (*p == L'\\' || *p == L'/') exe = p + 1;
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER,
+                      L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
+                      L"FEATURE_BROWSER_EMULATION",
+                      0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return;
+  const DWORD wanted = 11001;  // IE11 edge mode, whatever the page's DOCTYPE says
+  DWORD current = 0, size = sizeof(current), type = 0;
+  if (RegQueryValueExW(key, exe, nullptr, &type, reinterpret_cast<BYTE*>(&current), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD || current != wanted) {
+    RegSetValueExW(key, exe, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&wanted),
+                   sizeof(wanted));
+  }
+  RegCloseKey(key);
+}
+
+TWebBrowser::TWebBrowser(HWND parent) {
+  RegisterHostClass(HostWndProc);
+  if (!parent) parent = ParkingWindow();
+  host_ = CreateWindowExW(0, kHostClass, L"", WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
+                          0, 0, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+  SetWindowLongPtrW(host_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  engine_ = EngineFactory() ? EngineFactory()() : CreateSystemWebEngine();
+  if (engine_ && host_) attached_ = engine_->Attach(host_, this);
+}
+
+TWebBrowser::~TWebBrowser() {
+  freePending_ = true;  // nothing more is raised while the engine goes
+  if (engine_ && attached_) engine_->Detach();
+  engine_.reset();
+  if (host_) {
+    SetWindowLongPtrW(host_, GWLP_USERDATA, 0);
+    DestroyWindow(host_);
+  }
+}
+
+void TWebBrowser::Free(std::unique_ptr<TWebBrowser> browser) {
+  if (!browser) return;
+  if (browser->eventDepth_ > 0) {
+    TWebBrowser* raw = browser.release();
+    raw->freePending_ = true;
+    raw->SetVisible(false);
+    return;  // EndEvent of the outermost event deletes it
+  }
+  browser.reset();
+}
+
+void TWebBrowser::EndEvent() {
+  if (--eventDepth_ == 0 && freePending_) delete this;
+}
+
+LRESULT CALLBACK TWebBrowser::HostWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<TWebBrowser*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (self && msg == WM_SIZE && self->engine_ && self->attached_) {
+    self->engine_->Resize(LOWORD(lParam), HIWORD(lParam));
+    return 0;
+  }
+  if (msg == WM_ERASEBKGND && self && self->attached_) return 1;  // the engine paints it all
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+HRESULT TWebBrowser::Navigate(const std::wstring& url) {
+  return attached_ ? engine_->Navigate(url) : E_FAIL;
+}
+void TWebBrowser::Refresh() {
+  if (attached_) engine_->Refresh();
+}
+void TWebBrowser::Stop() {
+  if (attached_) engine_->Stop();
+}
+int TWebBrowser::ReadyState() { return attached_ ? engine_->ReadyState() : 0; }
+bool TWebBrowser::Busy() { return attached_ && engine_->Busy(); }
+ComPtr<IDispatch> TWebBrowser::Application() {
+  return attached_ ? engine_->Application() : ComPtr<IDispatch>();
+}
+HRESULT TWebBrowser::TranslateAccelerator(MSG* msg) {
+  return attached_ ? engine_->TranslateAccelerator(msg) : S_FALSE;
+}
+
+namespace {
+RECT BoundsInParent(HWND wnd) {
+  RECT r = {};
+  GetWindowRect(wnd, &r);
+  MapWindowPoints(HWND_DESKTOP, GetParent(wnd), reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+}  // namespace
+
+int TWebBrowser::Left() const { return BoundsInParent(host_).left; }
+int TWebBrowser::Top() const { return BoundsInParent(host_).top; }
+int TWebBrowser::Width() const {
+  RECT r = BoundsInParent(host_);
+  return r.right - r.left;
+}
+int TWebBrowser::Height() const {
+  RECT r = BoundsInParent(host_);
+  return r.bottom - r.top;
+}
+void TWebBrowser::SetBounds(int left, int top, int width, int height) {
+  SetWindowPos(host_, nullptr, left, top, width < 0 ? 0 : width, height < 0 ? 0 : height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+bool TWebBrowser::Visible() const { return (GetWindowLongW(host_, GWL_STYLE) & WS_VISIBLE) != 0; }
+void TWebBrowser::SetVisible(bool visible) {
+  ShowWindow(host_, visible ? SW_SHOWNA : SW_HIDE);
+}
+HWND TWebBrowser::ParentWindow() const { return GetParent(host_); }
+void TWebBrowser::SetParentWindow(HWND parent) {
+  if (parent && parent != GetParent(host_)) SetParent(host_, parent);
+}
+void TWebBrowser::SendToBack() {
+  SetWindowPos(host_, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+void TWebBrowser::SetUserInterfaceOptions(DWORD flags) {
+  uiOptions_ = flags;
+  if (attached_) engine_->OptionsChanged();
+}
+void TWebBrowser::SetSilent(bool silent) {
+  silent_ = silent;
+  if (attached_) engine_->OptionsChanged();
+}

@@ -1,0 +1,234 @@
+// The browser component: the system WebBrowser control hosted for real under Wine (creation,
+// BeforeNavigate2 with a working Cancel, NavigateError), and the scripted engine behind the same
+// component (notifications, ready state, freeing a component from inside its own event).
+#include <gtest/gtest.h>
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/ScriptedWebEngine.h"
+#include "platform/WebBrowser.h"
+
+#include <exdisp.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PumpUntil(DWORD maxMs, const std::function<bool()>& done) {
+  DWORD start = GetTickCount();
+  while (!done() && GetTickCount() - start < maxMs) {
+    Application.ProcessMessages();
+    Sleep(5);
+  }
+}
+
+std::wstring Text(const VARIANT* v) {
+  return v && v->vt == VT_BSTR && v->bstrVal ? std::wstring(v->bstrVal) : std::wstring();
+}
+
+class THostForm : public TForm {
+ public:
+  THostForm() : TForm(L"TWebBrowserTestHost") {}
+
+ protected:
+  void CreateParams(TCreateParams& p) override {
+    TForm::CreateParams(p);
+    p.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+    p.Width = 400;
+    p.Height = 300;
+  }
+};
+
+struct NavigationLog {
+  std::vector<std::wstring> before;
+  std::vector<bool> beforeWasTopLevel;
+  std::vector<std::wstring> errors;
+  std::vector<LONG> errorCodes;
+  std::vector<std::wstring> completes;
+  void Hook(TWebBrowser& b, bool cancelApp) {
+    b.OnBeforeNavigate2 = [this, cancelApp](TWebBrowser* s, IDispatch* pDisp, VARIANT* url,
+                                            VARIANT*, VARIANT*, VARIANT*, VARIANT*,
+                                            VARIANT_BOOL& cancel) {
+      before.push_back(Text(url));
+      ComPtr<IDispatch> app = s->Application();
+      beforeWasTopLevel.push_back(app && pDisp == app.get());
+      if (cancelApp && Text(url).rfind(L"app://", 0) == 0) cancel = VARIANT_TRUE;
+    };
+    b.OnNavigateError = [this](TWebBrowser*, IDispatch*, VARIANT* url, VARIANT*, VARIANT* status,
+                               VARIANT_BOOL&) {
+      errors.push_back(Text(url));
+      errorCodes.push_back(status && status->vt == VT_I4 ? status->lVal : 0);
+    };
+    b.OnNavigateComplete2 = [this](TWebBrowser*, IDispatch*, VARIANT* url) {
+      completes.push_back(Text(url));
+    };
+  }
+};
+
+DWORD ReadEmulation() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring exe(path);
+  exe = exe.substr(exe.find_last_of(L"\\/") + 1);
+  DWORD value = 0, size = sizeof(value);
+  RegGetValueW(HKEY_CURRENT_USER,
+               L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
+               L"FEATURE_BROWSER_EMULATION",
+               exe.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size);
+  return value;
+}
+
+}  // namespace
+
+TEST(WebBrowserControl, CreatedInARealWindowWithNewestDocumentMode) {
+  THostForm form;
+  form.Create();
+  TWebBrowser browser(form.Handle());
+  ASSERT_NE(browser.Handle(), nullptr);
+  EXPECT_EQ(browser.ParentWindow(), form.Handle());
+  ASSERT_TRUE(browser.Application()) << "the system control was not created";
+  EXPECT_EQ(ReadEmulation(), 11001u);
+  browser.SetBounds(10, 20, 300, 200);
+  EXPECT_EQ(browser.Left(), 10);
+  EXPECT_EQ(browser.Top(), 20);
+  EXPECT_EQ(browser.Width(), 300);
+  EXPECT_EQ(browser.Height(), 200);
+  browser.SetVisible(true);
+  form.Show();
+  EXPECT_TRUE(browser.Visible());
+  EXPECT_FALSE(browser.Busy());
+  // The control's own window lives inside the host window.
+  EXPECT_NE(GetWindow(browser.Handle(), GW_CHILD), nullptr);
+}
+
+TEST(WebBrowserControl, AppAddressRaisesBeforeNavigate2AndCancelStopsIt) {
+  THostForm form;
+  form.Create();
+  TWebBrowser browser(form.Handle());
+  ASSERT_TRUE(browser.Application());
+  NavigationLog log;
+  log.Hook(browser, true);
+  browser.Navigate(L"app://minimize");
+  PumpUntil(3000, [&] { return !log.before.empty(); });
+  ASSERT_EQ(log.before.size(), 1u);
+  EXPECT_EQ(log.before[0], L"app://minimize");
+  EXPECT_TRUE(log.beforeWasTopLevel[0]);
+  // Cancelled: nothing follows, neither an error page nor a completed navigation.
+  PumpUntil(700, [] { return false; });
+  EXPECT_TRUE(log.errors.empty());
+  EXPECT_TRUE(log.completes.empty());
+  EXPECT_EQ(log.before.size(), 1u);
+
+  // The contrast: the same address not cancelled goes on and fails (no such protocol).
+  THostForm form2;
+  form2.Create();
+  TWebBrowser other(form2.Handle());
+  NavigationLog goesOn;
+  goesOn.Hook(other, false);
+  other.Navigate(L"app://minimize");
+  PumpUntil(5000, [&] { return !goesOn.errors.empty() || !goesOn.completes.empty(); });
+  EXPECT_FALSE(goesOn.errors.empty() && goesOn.completes.empty());
+}
+
+TEST(WebBrowserControl, ClosedPortRaisesNavigateError) {
+  THostForm form;
+  form.Create();
+  TWebBrowser browser(form.Handle());
+  ASSERT_TRUE(browser.Application());
+  NavigationLog log;
+  log.Hook(browser, true);
+  browser.Navigate(L"http://127.0.0.1:9/closed");
+  PumpUntil(10000, [&] { return !log.errors.empty(); });
+  ASSERT_EQ(log.errors.size(), 1u);
+  EXPECT_EQ(log.errors[0], L"http://127.0.0.1:9/closed");
+  EXPECT_LT(log.errorCodes[0], 0) << "an HRESULT failure status";
+  ASSERT_FALSE(log.before.empty());
+  EXPECT_EQ(log.before[0], L"http://127.0.0.1:9/closed");
+}
+
+TEST(WebBrowserControl, SilentModeAndOptionsReachTheControl) {
+  THostForm form;
+  form.Create();
+  TWebBrowser browser(form.Handle());
+  ASSERT_TRUE(browser.Application());
+  browser.SetSilent(true);
+  auto web = browser.Application().As<IWebBrowser2>(IID_IWebBrowser2);
+  ASSERT_TRUE(web);
+  VARIANT_BOOL silent = VARIANT_FALSE;
+  web->get_Silent(&silent);
+  EXPECT_EQ(silent, VARIANT_TRUE);
+  browser.SetSilent(false);
+  web->get_Silent(&silent);
+  EXPECT_EQ(silent, VARIANT_FALSE);
+}
+
+TEST(ScriptedWebEngine, RaisesNotificationsAndReportsWhatTheTestSets) {
+  ScopedScriptedWebEngines scripted;
+  THostForm form;
+  form.Create();
+  TWebBrowser browser(form.Handle());
+  TScriptedWebEngine* engine = TScriptedWebEngine::Of(&browser);
+  ASSERT_NE(engine, nullptr);
+  NavigationLog log;
+  log.Hook(browser, true);
+
+  EXPECT_EQ(browser.ReadyState(), 0);
+  browser.Navigate(L"http://game.example/play");
+  ASSERT_EQ(log.before.size(), 1u);
+  EXPECT_TRUE(log.beforeWasTopLevel[0]);
+  EXPECT_EQ(browser.ReadyState(), 1);
+  EXPECT_TRUE(browser.Busy());
+
+  engine->readyState = 4;
+  engine->busy = false;
+  browser.Navigate(L"app://exitgame");  // cancelled: the engine state stays as it was
+  EXPECT_EQ(browser.ReadyState(), 4);
+  EXPECT_FALSE(browser.Busy());
+
+  ComPtr<IDispatch> frame = TScriptedWebEngine::NewFrame();
+  EXPECT_FALSE(engine->RaiseBeforeNavigate(L"http://game.example/frame", frame.get()));
+  EXPECT_FALSE(log.beforeWasTopLevel.back());
+  EXPECT_EQ(browser.ReadyState(), 4);  // a frame does not restart the page's loading
+}
+
+namespace {
+int g_freed = 0;
+class TCountedBrowser : public TWebBrowser {
+ public:
+  using TWebBrowser::TWebBrowser;
+  ~TCountedBrowser() override { g_freed++; }
+};
+}  // namespace
+
+TEST(ScriptedWebEngine, AComponentFreedInsideItsOwnEventGoesWhenTheEventReturns) {
+  ScopedScriptedWebEngines scripted;
+  THostForm form;
+  form.Create();
+  g_freed = 0;
+  std::unique_ptr<TWebBrowser> owned = std::make_unique<TCountedBrowser>(form.Handle());
+  TScriptedWebEngine* engine = TScriptedWebEngine::Of(owned.get());
+  int freedInside = -1;
+  owned->OnWindowClosing = [&](TWebBrowser*, VARIANT_BOOL, VARIANT_BOOL&) {
+    TWebBrowser::Free(std::move(owned));
+    freedInside = g_freed;
+  };
+  engine->RaiseWindowClosing();
+  EXPECT_EQ(freedInside, 0);  // still alive while its event ran
+  EXPECT_EQ(g_freed, 1);      // and gone right after
+}
+
+TEST(ScriptedWebEngine, HandlerExceptionsReachTheApplicationNotTheEngine) {
+  ScopedScriptedWebEngines scripted;
+  THostForm form;
+  form.Create();
+  TWebBrowser browser(form.Handle());
+  int seen = 0;
+  Application.OnException = [&](const std::exception*) { seen++; };
+  browser.OnTitleChange = [](TWebBrowser*, const std::wstring&) { throw std::runtime_error("x"); };
+  TScriptedWebEngine::Of(&browser)->RaiseTitleChange(L"t");
+  Application.OnException = nullptr;
+  EXPECT_EQ(seen, 1);
+}
