@@ -5,8 +5,10 @@
 #include "core/Params.h"
 #include "core/SysUtils.h"
 #include "forms/FrmLogin.h"
+#include "platform/Application.h"
 
 #include <float.h>
+#include <mshtmhst.h>
 
 #include <string>
 
@@ -87,10 +89,21 @@ void TFFrmMain::FormCreate() {
   // 7. Pushed once; the system keeps the content from now on.
   SetupLayeredSurface(Handle(), surface_);
   PushLayeredSurface(Handle(), surface_);
+  // 8. The statistics page, loaded once per launcher start.
+  embdwb1 = std::make_unique<TWebBrowser>(Handle());
+  embdwb1->SetBounds(40, -56, 89, 41);
+  embdwb1->SetSilent(false);
+  embdwb1->DisableCtrlN = true;
+  embdwb1->SetUserInterfaceOptions(DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME);
+  embdwb1->SetVisible(true);
+  embdwb1->Navigate(StatisticsPageUrl());
 }
 
 void TFFrmMain::FormClose(TCloseAction& /*action*/) {
   _control87(SavedFpuControlWord, _MCW_EM);
+  // Closing the main window ends the process: let go of the browser control while OLE is still
+  // initialised (the forms themselves are freed after it is shut down).
+  if (Application.MainForm() == this) embdwb1.reset();
 }
 
 void TFFrmMain::PlaceLogin() {

@@ -8,7 +8,10 @@
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/WebBrowser.h"
 #include "ui/stdUISkin.h"
+
+#include <memory>
 
 // The process's default floating-point control word (in the C runtime's portable form), saved
 // when the start window is created and put back when it closes.
@@ -25,6 +28,10 @@ class TFFrmMain : public TForm {
   enum THotRect { hrMinimize, hrClose, hrOfficialSite, hrTopUp, hrForum, hrService, hrGuide,
                   hrNone = -1 };
   static THotRect HotRectAt(int x, int y);  // x, y in client coordinates
+
+  // The hidden statistics page (owned): 89 x 41 at (40, -56), outside the visible picture. A
+  // layered window draws none of its child windows; the page is only loaded, never read.
+  std::unique_ptr<TWebBrowser> embdwb1;
 
  protected:
   void CreateParams(TCreateParams& params) override;
