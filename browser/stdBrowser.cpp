@@ -1,0 +1,503 @@
+// Browser pages, the tab set's operations and the icon worker. The tab bar's drawing and mouse
+// handling are in stdBrowserTabBar.cpp.
+#include "browser/stdBrowser.h"
+
+#include <exdisp.h>
+#include <mshtmhst.h>
+
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "core/Params.h"
+#include "core/SysUtils.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+
+// ---- icon queue and worker ----------------------------------------------------------------------
+
+namespace IconQueue {
+namespace {
+// Never destroyed: the worker runs until the process ends, also while static objects are being
+// destroyed at exit.
+std::mutex& Lock() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::deque<TstdIcon>& Queue() {
+  static auto* q = new std::deque<TstdIcon>;
+  return *q;
+}
+std::atomic<unsigned long long> g_appended{0};
+std::atomic<unsigned long long> g_done{0};
+
+void Worker() {
+  // URLDownloadToCacheFileW wants COM on the calling thread.
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  for (;;) {
+    TstdIcon icon;
+    if (!TakeFirst(icon)) {
+      Sleep(200);
+      continue;
+    }
+    std::wstring iconAddress = GetUrlHost(icon.Url, true) + L"/favicon.ico";
+    std::wstring localFile;
+    DownloadToCache(iconAddress, localFile);  // the result is not needed: the cache is
+    g_done++;
+    Sleep(10);
+  }
+}
+}  // namespace
+
+void Append(TstdIcon icon) {
+  {
+    std::lock_guard<std::mutex> hold(Lock());
+    Queue().push_back(std::move(icon));
+  }
+  g_appended++;
+}
+
+bool TakeFirst(TstdIcon& icon) {
+  std::lock_guard<std::mutex> hold(Lock());
+  if (Queue().empty()) return false;
+  icon = std::move(Queue().front());
+  Queue().pop_front();
+  return true;
+}
+
+size_t Count() {
+  std::lock_guard<std::mutex> hold(Lock());
+  return Queue().size();
+}
+
+unsigned long long AppendedTotal() { return g_appended; }
+unsigned long long DownloadsDone() { return g_done; }
+
+void StartWorker() {
+  static std::once_flag once;
+  std::call_once(once, [] { std::thread(Worker).detach(); });
+}
+}  // namespace IconQueue
+
+// ---- the page ---------------------------------------------------------------------------------
+
+TStdEmBrowser::TStdEmBrowser(TForm* owner)
+    : TWebBrowser(owner ? owner->Handle() : nullptr), owner_(owner) {
+  CanGoBack = false;
+  CanGoForward = false;
+}
+
+TStdEmBrowser::~TStdEmBrowser() = default;
+
+namespace {
+
+// A picture file loaded into memory (the file stays free for the URL cache).
+TGPImage LoadImageFile(const std::wstring& file) {
+  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  LARGE_INTEGER size = {};
+  TGPImage result;
+  if (GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (16 << 20)) {
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size.QuadPart));
+    void* data = mem ? GlobalLock(mem) : nullptr;
+    DWORD read = 0;
+    bool ok = data && ReadFile(h, data, static_cast<DWORD>(size.QuadPart), &read, nullptr) &&
+              read == size.QuadPart;
+    if (data) GlobalUnlock(mem);
+    IStream* stream = nullptr;
+    if (ok && SUCCEEDED(CreateStreamOnHGlobal(mem, TRUE, &stream))) {
+      mem = nullptr;  // the stream owns it now
+      std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream));
+      if (decoded && decoded->GetLastStatus() == Gdiplus::Ok && decoded->GetWidth() > 0) {
+        // Copy into a bitmap of our own: the decoded one keeps reading from the stream.
+        auto copy = std::make_shared<Gdiplus::Bitmap>(decoded->GetWidth(), decoded->GetHeight(),
+                                                      PixelFormat32bppARGB);
+        if (copy->GetLastStatus() == Gdiplus::Ok) {
+          Gdiplus::Graphics g(copy.get());
+          g.DrawImage(decoded.get(), 0, 0, decoded->GetWidth(), decoded->GetHeight());
+          result = copy;
+        }
+      }
+      decoded.reset();
+      stream->Release();
+    }
+    if (mem) GlobalFree(mem);
+  }
+  CloseHandle(h);
+  return result;
+}
+
+std::wstring VariantText(const VARIANT* v) {
+  if (!v) return std::wstring();
+  if (v->vt == VT_BSTR && v->bstrVal) return std::wstring(v->bstrVal, SysStringLen(v->bstrVal));
+  VARIANT tmp;
+  VariantInit(&tmp);
+  std::wstring out;
+  if (SUCCEEDED(VariantChangeType(&tmp, const_cast<VARIANT*>(v), 0, VT_BSTR)) && tmp.bstrVal)
+    out.assign(tmp.bstrVal, SysStringLen(tmp.bstrVal));
+  VariantClear(&tmp);
+  return out;
+}
+
+bool SameObject(IUnknown* a, IUnknown* b) {
+  if (!a || !b) return false;
+  if (a == b) return true;
+  // COM identity: compare the IUnknown of both.
+  ComPtr<IUnknown> ua, ub;
+  a->QueryInterface(IID_IUnknown, ua.put_void());
+  b->QueryInterface(IID_IUnknown, ub.put_void());
+  return ua && ua.get() == ub.get();
+}
+
+}  // namespace
+
+// ---- the tab set --------------------------------------------------------------------------------
+
+TstdBrowser::TstdBrowser(TForm* owner) : owner_(owner), animationTimer_(owner) {
+  HoverIndex = -1;
+  animationTimer_.SetEnabled(false);
+  animationTimer_.SetInterval(50);
+  animationTimer_.OnTimer = [this] { AnimationTick(); };
+  BuildFonts();
+  ActiveIndex = -1;
+  IconQueue::StartWorker();
+}
+
+TstdBrowser::~TstdBrowser() {
+  animationTimer_.SetEnabled(false);
+  while (!Pages.empty()) {
+    std::unique_ptr<TStdEmBrowser> page = std::move(Pages.back());
+    Pages.pop_back();
+    TWebBrowser::Free(std::move(page));
+  }
+}
+
+std::unique_ptr<TStdEmBrowser> TstdBrowser::CreatePage() {
+  auto page = std::make_unique<TStdEmBrowser>(owner_);
+  PreparePage(page.get());
+  return page;
+}
+
+void TstdBrowser::PreparePage(TStdEmBrowser* page) {
+  page->Title = L"新建标签";
+  page->Loading = false;
+  page->AnimFrame = 1;
+  page->Icon = Params.DefaultIconImage;
+  HookPage(page);
+  // Out of sight while it is prepared, a hidden child of the game window at the bottom.
+  page->SetBounds(-page->Width(), -page->Height(), page->Width(), page->Height());
+  if (owner_) page->SetParentWindow(owner_->Handle());
+  page->SendToBack();
+  page->SetVisible(false);
+  page->SetUserInterfaceOptions(page->UserInterfaceOptions() | DOCHOSTUIFLAG_NO3DBORDER);
+  page->SetBounds(pageBounds_.X, pageBounds_.Y, pageBounds_.Width, pageBounds_.Height);
+}
+
+void TstdBrowser::HookPage(TStdEmBrowser* page) {
+  // Every forwarded notification: the page's index (-1 when it left the set), the page, then the
+  // control's own arguments unchanged.
+  auto index = [this](TWebBrowser* s) { return IndexOfPage(s); };
+  auto self = [](TWebBrowser* s) { return static_cast<TStdEmBrowser*>(s); };
+
+  page->OnProgressChange = [=](TWebBrowser* s, int progress, int progressMax) {
+    int i = index(s);
+    if (OnProgressChange) OnProgressChange(i, self(s), progress, progressMax);
+  };
+  page->OnCommandStateChange = [=](TWebBrowser* s, int command, VARIANT_BOOL enable) {
+    int i = index(s);
+    if (command == CSC_NAVIGATEBACK) self(s)->CanGoBack = enable != VARIANT_FALSE;
+    if (command == CSC_NAVIGATEFORWARD) self(s)->CanGoForward = enable != VARIANT_FALSE;
+    if (OnCommandStateChange) OnCommandStateChange(i, self(s), command, enable);
+  };
+  page->OnTitleChange = [=](TWebBrowser* s, const std::wstring& text) {
+    int i = index(s);
+    if (OnTitleChange) OnTitleChange(i, self(s), text);
+  };
+  page->OnPropertyChange = [=](TWebBrowser* s, const std::wstring& prop) {
+    int i = index(s);
+    if (OnPropertyChange) OnPropertyChange(i, self(s), prop);
+  };
+  page->OnBeforeNavigate2 = [=](TWebBrowser* s, IDispatch* pDisp, VARIANT* url, VARIANT* flags,
+                                VARIANT* target, VARIANT* post, VARIANT* headers,
+                                VARIANT_BOOL& cancel) {
+    PageBeforeNavigate2(self(s), pDisp, url, flags, target, post, headers, cancel);
+  };
+  page->OnNewWindow2 = [=](TWebBrowser* s, IDispatch** ppDisp, VARIANT_BOOL& cancel) {
+    OpenNewWindow(self(s), ppDisp, cancel);
+  };
+  page->OnNavigateComplete2 = [=](TWebBrowser* s, IDispatch* pDisp, VARIANT* url) {
+    int i = index(s);
+    if (OnNavigateComplete2) OnNavigateComplete2(i, self(s), pDisp, url);
+  };
+  page->OnDocumentComplete = [=](TWebBrowser* s, IDispatch* pDisp, VARIANT* url) {
+    int i = index(s);
+    if (OnDocumentComplete) OnDocumentComplete(i, self(s), pDisp, url);
+  };
+  auto boolHook = [=](auto& ours) {
+    return [=, &ours](TWebBrowser* s, VARIANT_BOOL v) {
+      int i = index(s);
+      if (ours) ours(i, self(s), v);
+    };
+  };
+  page->OnVisible = boolHook(OnVisible);
+  page->OnToolBar = boolHook(OnToolBar);
+  page->OnMenuBar = boolHook(OnMenuBar);
+  page->OnStatusBar = boolHook(OnStatusBar);
+  page->OnFullScreen = boolHook(OnFullScreen);
+  page->OnTheaterMode = boolHook(OnTheaterMode);
+  page->OnAddressBar = boolHook(OnAddressBar);
+  page->OnWindowSetResizable = boolHook(OnWindowSetResizable);
+  page->OnPrivacyImpactedStateChange = boolHook(OnPrivacyImpactedStateChange);
+  auto intHook = [=](auto& ours) {
+    return [=, &ours](TWebBrowser* s, int v) {
+      int i = index(s);
+      if (ours) ours(i, self(s), v);
+    };
+  };
+  page->OnWindowSetLeft = intHook(OnWindowSetLeft);
+  page->OnWindowSetTop = intHook(OnWindowSetTop);
+  page->OnWindowSetWidth = intHook(OnWindowSetWidth);
+  page->OnWindowSetHeight = intHook(OnWindowSetHeight);
+  page->OnSetSecureLockIcon = intHook(OnSetSecureLockIcon);
+  page->OnWindowClosing = [=](TWebBrowser* s, VARIANT_BOOL isChild, VARIANT_BOOL& cancel) {
+    int i = index(s);
+    if (OnWindowClosing) OnWindowClosing(i, self(s), isChild, cancel);
+  };
+  page->OnClientToHostWindow = [=](TWebBrowser* s, int& cx, int& cy) {
+    int i = index(s);
+    if (OnClientToHostWindow) OnClientToHostWindow(i, self(s), cx, cy);
+  };
+  page->OnFileDownload = [=](TWebBrowser* s, IMoniker* pmk, IBindCtx* pbc, DWORD verb, LONG bindf,
+                             BINDINFO* info, LPCOLESTR headers, LPCOLESTR redir, UINT cp,
+                             HRESULT& rezult) {
+    int i = index(s);
+    if (OnFileDownload) OnFileDownload(i, s, pmk, pbc, verb, bindf, info, headers, redir, cp, rezult);
+  };
+  page->OnNavigateError = [=](TWebBrowser* s, IDispatch* pDisp, VARIANT* url, VARIANT* frame,
+                              VARIANT* status, VARIANT_BOOL& cancel) {
+    int i = index(s);
+    if (OnNavigateError) OnNavigateError(i, self(s), pDisp, url, frame, status, cancel);
+  };
+  page->OnPrintTemplateInstantiation = [=](TWebBrowser* s, IDispatch* pDisp) {
+    int i = index(s);
+    if (OnPrintTemplateInstantiation) OnPrintTemplateInstantiation(i, self(s), pDisp);
+  };
+  page->OnPrintTemplateTeardown = [=](TWebBrowser* s, IDispatch* pDisp) {
+    int i = index(s);
+    if (OnPrintTemplateTeardown) OnPrintTemplateTeardown(i, self(s), pDisp);
+  };
+  page->OnUpdatePageStatus = [=](TWebBrowser* s, IDispatch* pDisp, VARIANT* nPage, VARIANT* fDone) {
+    int i = index(s);
+    if (OnUpdatePageStatus) OnUpdatePageStatus(i, self(s), pDisp, nPage, fDone);
+  };
+  page->OnNewWindow3 = [=](TWebBrowser* s, IDispatch** ppDisp, VARIANT_BOOL& cancel, DWORD flags,
+                           const std::wstring& context, const std::wstring& url) {
+    int i = index(s);
+    if (OnNewWindow3) OnNewWindow3(i, self(s), ppDisp, cancel, flags, context, url);
+  };
+  page->OnKeyDown = [=](TWebBrowser* s, WORD& key, WORD scan, TShiftState shift) {
+    int i = index(s);
+    if (OnKeyDown) OnKeyDown(i, self(s), key, scan, shift);
+  };
+  page->OnMove = [=](TWebBrowser* s, int, int) { HoldInPageArea(self(s)); };
+  page->OnMoveBy = [=](TWebBrowser* s, int, int) { HoldInPageArea(self(s)); };
+}
+
+void TstdBrowser::HoldInPageArea(TStdEmBrowser* page) {
+  int i = IndexOfPage(page);
+  if (i < 0 || i != ActiveIndex) return;
+  if (page->Left() != pageBounds_.X || page->Top() != pageBounds_.Y ||
+      page->Width() != pageBounds_.Width || page->Height() != pageBounds_.Height)
+    page->SetBounds(pageBounds_.X, pageBounds_.Y, pageBounds_.Width, pageBounds_.Height);
+}
+
+void TstdBrowser::PageBeforeNavigate2(TStdEmBrowser* page, IDispatch* pDisp, VARIANT* URL,
+                                      VARIANT* Flags, VARIANT* TargetFrameName,
+                                      VARIANT* PostData, VARIANT* Headers, VARIANT_BOOL& Cancel) {
+  int index = IndexOfPage(page);
+  if (OnBeforeNavigate2)
+    OnBeforeNavigate2(index, page, pDisp, URL, Flags, TargetFrameName, PostData, Headers, Cancel);
+  if (Cancel != VARIANT_FALSE || index < 0) return;
+  // The listener may have closed tabs: look the page up again before touching the set.
+  index = IndexOfPage(page);
+  if (index < 0 || page->FreePending()) return;
+  if (index == ActiveIndex) HoldInPageArea(page);
+
+  ComPtr<IDispatch> top = page->Application();
+  if (!SameObject(pDisp, top.get())) return;  // a frame inside the page
+  std::wstring address = VariantText(URL);
+  std::wstring iconAddress, localFile;
+  FindCachedFavicon(address, iconAddress, localFile);
+  TGPImage icon = localFile.empty() ? nullptr : LoadImageFile(localFile);
+  if (icon) {
+    page->Icon = icon;
+  } else {
+    page->Icon = Params.DefaultIconImage;
+    // Queued even when the icon was cached but unreadable: the next download may fix it.
+    IconQueue::Append(TstdIcon{address, index, page});
+  }
+  page->Loading = true;
+  page->QuietTicks = 0;
+  if (!animationTimer_.Enabled()) animationTimer_.SetEnabled(true);
+  if (OnLoadingStart) OnLoadingStart(index, page);
+}
+
+void TstdBrowser::OpenNewWindow(TStdEmBrowser* page, IDispatch** ppDisp, VARIANT_BOOL& Cancel) {
+  (void)page;
+  if (OnTabBeforeNewTab) {
+    OnTabBeforeNewTab(this, Cancel);
+    if (Cancel != VARIANT_FALSE) return;
+  }
+  std::unique_ptr<TStdEmBrowser> created = CreatePage();
+  TStdEmBrowser* fresh = created.get();
+  int count = GetCount();
+  int newIndex;
+  if (GetActiveIndex() == count - 1) {
+    Pages.push_back(std::move(created));
+    newIndex = count;
+  } else {
+    newIndex = GetActiveIndex() + 1;
+    Pages.insert(Pages.begin() + newIndex, std::move(created));
+  }
+  ActivateTab(newIndex);
+  RefreshTabBar();
+  if (OnTabNewTab) OnTabNewTab(this, newIndex);
+  if (ppDisp) {
+    ComPtr<IDispatch> app = fresh->Application();
+    // Only while the page still exists (a listener may have closed it).
+    if (IndexOfPage(fresh) >= 0 && app) {
+      if (*ppDisp) (*ppDisp)->Release();
+      *ppDisp = app.get();
+      (*ppDisp)->AddRef();
+    }
+  }
+}
+
+int TstdBrowser::AddPage(const std::wstring& address, bool activate) {
+  int result = -1;
+  bool failed = false;
+  try {
+    std::unique_ptr<TStdEmBrowser> created = CreatePage();
+    TStdEmBrowser* page = created.get();
+    Pages.push_back(std::move(created));
+    result = GetCount() - 1;
+    if (activate) ActivateTab(GetCount() - 1);
+    if (IndexOfPage(page) >= 0 && FAILED(page->Navigate(address))) failed = true;
+  } catch (...) {
+    failed = true;
+  }
+  RefreshTabBar();
+  return failed ? -1 : result;
+}
+
+void TstdBrowser::ActivateTab(int index) {
+  if (index < 0 || index >= GetCount()) return;
+  if (OnTabBeforeActivate) {
+    bool cancel = false;
+    OnTabBeforeActivate(this, index, cancel);
+    if (cancel) return;
+    if (index >= GetCount()) return;  // the listener closed tabs meanwhile
+  }
+  int old = ActiveIndex;
+  ActiveIndex = index;
+  if (old >= 0 && old < GetCount()) {
+    RedrawTab(old);
+    Pages[static_cast<size_t>(old)]->SetVisible(false);
+  }
+  RedrawTab(ActiveIndex);
+  TStdEmBrowser* page = Pages[static_cast<size_t>(ActiveIndex)].get();
+  page->SetBounds(pageBounds_.X, pageBounds_.Y, pageBounds_.Width, pageBounds_.Height);
+  page->SetVisible(true);
+  if (OnTabActivate) OnTabActivate(this, ActiveIndex);
+}
+
+void TstdBrowser::CloseTab(int index) {
+  if (index < 0 || index >= GetCount()) return;
+  if (OnTabBeforeClose) {
+    bool cancel = false;
+    OnTabBeforeClose(this, index, cancel);
+    if (cancel) return;
+    if (index >= GetCount()) return;  // the listener closed tabs meanwhile
+  }
+  TStdEmBrowser* activePage = nullptr;
+  int oldActive = ActiveIndex;
+  if (ActiveIndex >= 0 && ActiveIndex < GetCount()) activePage = Pages[static_cast<size_t>(ActiveIndex)].get();
+  std::unique_ptr<TStdEmBrowser> closing = std::move(Pages[static_cast<size_t>(index)]);
+  Pages.erase(Pages.begin() + index);
+
+  int stillThere = activePage ? IndexOfPage(activePage) : -1;
+  if (stillThere >= 0) {
+    ActiveIndex = stillThere;
+  } else if (activePage) {
+    ActivateTab(oldActive < GetCount() ? oldActive : GetCount() - 1);
+  } else {
+    ActivateTab(GetCount() - 1);
+  }
+  RefreshTabBar();
+
+  try {
+    closing->Stop();
+  } catch (...) {
+  }
+  closing->SetVisible(false);
+  Application.ProcessMessages();
+  TWebBrowser::Free(std::move(closing));
+  if (OnTabClose) OnTabClose(this, index);
+}
+
+TStdEmBrowser* TstdBrowser::GetPage(int index) const {
+  if (index < 0 || index >= GetCount()) return nullptr;
+  return Pages[static_cast<size_t>(index)].get();
+}
+
+int TstdBrowser::GetActiveIndex() const { return ActiveIndex < GetCount() ? ActiveIndex : -1; }
+
+int TstdBrowser::IndexOfPage(const TWebBrowser* page) const {
+  for (size_t i = 0; i < Pages.size(); ++i)
+    if (Pages[i].get() == page) return static_cast<int>(i);
+  return -1;
+}
+
+void TstdBrowser::SetTabTitle(int index, const std::wstring& title) {
+  TStdEmBrowser* page = GetPage(index);
+  if (!page) return;
+  page->Title = title;
+  RedrawTab(index);
+}
+
+void TstdBrowser::SetPageBounds(int left, int top, int width, int height) {
+  pageBounds_ = {left, top, width, height};
+  if (TStdEmBrowser* page = GetPage(ActiveIndex)) page->SetBounds(left, top, width, height);
+}
+
+void TstdBrowser::AnimationTick() {
+  bool anyLoading = false;
+  std::vector<int> redraw;  // repainted together: one present per tick, not one per tab
+  for (int i = 0; i < GetCount(); ++i) {
+    TStdEmBrowser* page = Pages[static_cast<size_t>(i)].get();
+    if (!page->Loading) continue;
+    anyLoading = true;
+    int state = page->ReadyState();
+    bool quiet = (state == READYSTATE_UNINITIALIZED || state == READYSTATE_INTERACTIVE ||
+                  state == READYSTATE_COMPLETE) &&
+                 !page->Busy();
+    bool advance = true;
+    if (!quiet) {
+      page->QuietTicks = 0;
+    } else if (page->QuietTicks < 8) {
+      page->QuietTicks++;
+    } else {
+      if (OnloadingComplete) OnloadingComplete(i, page);
+      // The listener may have closed tabs: only touch the page if it is still ours.
+      if (GetPage(i) != page) continue;
+      page->Loading = false;
+      advance = false;
+    }
+    if (advance && ++page->AnimFrame > 16) page->AnimFrame = 1;
+    redraw.push_back(i);
+  }
+  RedrawIcons(redraw);
+  if (!anyLoading) animationTimer_.SetEnabled(false);
+}

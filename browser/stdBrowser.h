@@ -1,0 +1,312 @@
+// The game window's tabs: browser pages (TStdEmBrowser), the tab set that owns them
+// (TstdBrowser) and the tab bar it draws on a drawing surface of the game window.
+//
+// Model:
+//  - A page is one browser component plus the state its tab needs (title, icon, loading
+//    animation, the rectangles of its tab). Pages are child windows of the game window, all in
+//    the same page area; only the active one is visible. Only the tab set creates and frees them.
+//  - The tab set keeps the ordered page list (index = place on the bar), the active index and
+//    the page area, follows every page's loading with one 50 ms timer, and turns page
+//    notifications and tab-bar mouse input into its events. It decides nothing about what a
+//    click means; the game window's listeners do (activate on press, close on the close button).
+//  - The tab bar is drawn in the bound surface's own pixel space (origin at its top-left corner):
+//    a full repaint (RepaintTabBar/RefreshTabBar) after every change in the number of tabs or
+//    size, otherwise only the changed tab (RedrawTab) is repainted and presented.
+//  - Site icons: a navigation start looks the site's /favicon.ico up in the system URL cache
+//    only; a miss queues a download for the icon worker, one background thread per process that
+//    fills the cache. The queue is the only data shared between threads.
+//  - Events are raised synchronously on the user-interface thread; an unassigned one is skipped.
+#pragma once
+
+#include "platform/GdiplusInc.h"
+#include "platform/Timer.h"
+#include "platform/WebBrowser.h"
+#include "browser/TabBarLayout.h"
+#include "ui/stdUISkin.h"
+#include "ui/stdUItype.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TForm;
+class TstdBrowser;
+class TstdUIGraphics;
+class IstdUIContainer;
+
+// One browser page with its tab state. Rectangles are set by the tab bar's layout, in surface
+// coordinates (x, y, width, height).
+class TStdEmBrowser : public TWebBrowser {
+ public:
+  // owner: not owned; the game window, whose window becomes the page's parent.
+  explicit TStdEmBrowser(TForm* owner);
+  ~TStdEmBrowser() override;
+
+  bool Loading = false;   // the loading animation runs for this tab
+  int AnimFrame = 1;      // 1..16
+  int QuietTicks = 0;     // consecutive animation ticks on which the page was quiet
+  TSizeRect TabRect, IconRect, TitleRect, CloseRect;
+  uint8_t CloseState = 0;  // close button look: 0 normal, 1 hover
+  std::wstring Title;
+  TGPImage Icon;        // shown in IconRect while not loading
+  bool CanGoBack = false;
+  bool CanGoForward = false;
+  bool LockCaption = false;  // the launcher fixed this tab's title (a logged-in account)
+
+  TForm* Owner() const { return owner_; }
+
+ private:
+  TForm* owner_;  // not owned
+};
+
+// The record queued for the icon worker; the worker reads only Url.
+struct TstdIcon {
+  std::wstring Url;
+  int ItemIndex = -1;
+  TStdEmBrowser* Page = nullptr;  // not owned; may be gone by the time the worker runs
+};
+
+// Process-wide icon queue (first in, first out, one lock) and its worker thread.
+namespace IconQueue {
+void Append(TstdIcon icon);                    // user-interface thread
+bool TakeFirst(TstdIcon& icon);                // worker
+size_t Count();
+unsigned long long AppendedTotal();           // every record ever appended (for tests)
+void StartWorker();                            // once per process; later calls do nothing
+unsigned long long DownloadsDone();            // downloads the worker finished (any result)
+}  // namespace IconQueue
+
+// How a tab title is written.
+struct TstdFontType {
+  std::unique_ptr<Gdiplus::FontFamily> FontFamily;
+  std::unique_ptr<Gdiplus::Font> Font;
+  std::unique_ptr<Gdiplus::SolidBrush> Brush;
+  std::wstring FontName;
+  float FontSize = 12;
+  int FontStyle = 0;
+  uint32_t FontColor = 0;
+  std::unique_ptr<Gdiplus::StringFormat> StringFormat;
+};
+
+// The six images of the tab bar (shared references; side-bar and new-tab may be empty).
+struct TstdBrowserParams {
+  TGPImage SideButtonImage;   // four looks side by side
+  TGPImage TabImage;          // three tab looks: normal, hover, active
+  TGPImage DefaultIconImage;  // 16x16
+  TGPImage CloseImage;        // three close looks: normal, hover, pressed
+  TGPImage NewTabImage;       // four looks
+  TGPImage ProcessImage;      // sixteen loading frames
+};
+
+// ---- event types (parameter names are part of the interface) --------------------------------
+using TTabMouseMoveEvent = std::function<void(TstdBrowser* Sender, TShiftState Shift, int X, int Y)>;
+using TTabMouseEvent = std::function<void(TstdBrowser* Sender, TMouseButton Button,
+                                          TShiftState Shift, int X, int Y)>;
+using TTabNotifyEvent = std::function<void(TstdBrowser* Sender)>;
+using TTabItemMouseMoveEvent =
+    std::function<void(TstdBrowser* Sender, int ItemIndex, TShiftState Shift, int X, int Y)>;
+using TTabItemMouseEvent = std::function<void(TstdBrowser* Sender, int ItemIndex,
+                                              TMouseButton Button, TShiftState Shift, int X, int Y)>;
+using TTabItemNotifyEvent = std::function<void(TstdBrowser* Sender, int ItemIndex)>;
+using TTabBeforeEvent = std::function<void(TstdBrowser* Sender, int ItemIndex, bool& Cancel)>;
+using TTabBeforeNewTabEvent = std::function<void(TstdBrowser* Sender, VARIANT_BOOL& Cancel)>;
+using TPageNotifyEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender)>;
+using TPageTextEvent =
+    std::function<void(int ItemIndex, TStdEmBrowser* ASender, const std::wstring& Text)>;
+using TPageProgressEvent =
+    std::function<void(int ItemIndex, TStdEmBrowser* ASender, int Progress, int ProgressMax)>;
+using TPageCommandStateEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender,
+                                                  int Command, VARIANT_BOOL Enable)>;
+using TPagePropertyEvent =
+    std::function<void(int ItemIndex, TStdEmBrowser* ASender, const std::wstring& szProperty)>;
+using TPageBeforeNavigate2Event = std::function<void(
+    int ItemIndex, TStdEmBrowser* ASender, IDispatch* pDisp, VARIANT* URL, VARIANT* Flags,
+    VARIANT* TargetFrameName, VARIANT* PostData, VARIANT* Headers, VARIANT_BOOL& Cancel)>;
+using TPageNewWindow2Event = std::function<void(int ItemIndex, TStdEmBrowser* ASender,
+                                                IDispatch** ppDisp, VARIANT_BOOL& Cancel)>;
+using TPageNavigateEvent =
+    std::function<void(int ItemIndex, TStdEmBrowser* ASender, IDispatch* pDisp, VARIANT* URL)>;
+using TPageVisibleEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, VARIANT_BOOL Visible)>;
+using TPageToolBarEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, VARIANT_BOOL ToolBar)>;
+using TPageMenuBarEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, VARIANT_BOOL MenuBar)>;
+using TPageStatusBarEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, VARIANT_BOOL StatusBar)>;
+using TPageFullScreenEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, VARIANT_BOOL FullScreen)>;
+using TPageTheaterModeEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, VARIANT_BOOL TheaterMode)>;
+using TPageAddressBarEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, VARIANT_BOOL AddressBar)>;
+using TPageResizableEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, VARIANT_BOOL Resizable)>;
+using TPageLeftEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, int Left)>;
+using TPageTopEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, int Top)>;
+using TPageWidthEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, int Width)>;
+using TPageHeightEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, int Height)>;
+using TPageWindowClosingEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender,
+                                                   VARIANT_BOOL IsChildWindow, VARIANT_BOOL& Cancel)>;
+using TPageClientToHostWindowEvent =
+    std::function<void(int ItemIndex, TStdEmBrowser* ASender, int& CX, int& CY)>;
+using TPageSecureLockIconEvent =
+    std::function<void(int ItemIndex, TStdEmBrowser* ASender, int SecureLockIcon)>;
+using TPageFileDownloadEvent = std::function<void(
+    int ItemIndex, TWebBrowser* ASender, IMoniker* pmk, IBindCtx* pbc, DWORD dwBindVerb,
+    LONG grfBINDF, BINDINFO* pBindInfo, LPCOLESTR pszHeaders, LPCOLESTR pszRedir, UINT uiCP,
+    HRESULT& Rezult)>;
+using TPageNavigateErrorEvent =
+    std::function<void(int ItemIndex, TStdEmBrowser* ASender, IDispatch* pDisp, VARIANT* URL,
+                       VARIANT* Frame, VARIANT* StatusCode, VARIANT_BOOL& Cancel)>;
+using TPagePrintTemplateEvent =
+    std::function<void(int ItemIndex, TStdEmBrowser* ASender, IDispatch* pDisp)>;
+using TPageUpdatePageStatusEvent = std::function<void(
+    int ItemIndex, TStdEmBrowser* ASender, IDispatch* pDisp, VARIANT* nPage, VARIANT* fDone)>;
+using TPagePrivacyEvent =
+    std::function<void(int ItemIndex, TStdEmBrowser* ASender, VARIANT_BOOL bImpacted)>;
+using TPageNewWindow3Event = std::function<void(
+    int ItemIndex, TStdEmBrowser* ASender, IDispatch** ppDisp, VARIANT_BOOL& Cancel,
+    DWORD dwFlags, const std::wstring& bstrUrlContext, const std::wstring& bstrUrl)>;
+using TPageKeyDownEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASender, WORD& Key,
+                                             WORD ScanCode, TShiftState Shift)>;
+
+class TstdBrowser {
+ public:
+  // owner: not owned; the game window: parent of every page and owner of the timer.
+  explicit TstdBrowser(TForm* owner);
+  ~TstdBrowser();  // frees the pages still open
+  TstdBrowser(const TstdBrowser&) = delete;
+  TstdBrowser& operator=(const TstdBrowser&) = delete;
+
+  // ---- tab operations --------------------------------------------------------------------
+  // surface: not owned; ignored when null. container: not owned; the container the surface
+  // belongs to, which turns the window points of mouse messages into container points (without
+  // it window and container coordinates are taken to be the same).
+  void BindSurface(TstdUIGraphics* surface, const IstdUIContainer* container = nullptr);
+  int AddPage(const std::wstring& address, bool activate);  // new tab's index, or -1
+  void CloseTab(int index);
+  void ActivateTab(int index);
+  TStdEmBrowser* GetPage(int index) const;  // null outside 0..count-1
+  int GetActiveIndex() const;               // -1 when no tab is active
+  int GetCount() const { return static_cast<int>(Pages.size()); }
+  int IndexOfPage(const TWebBrowser* page) const;  // -1 when absent
+  void SetTabTitle(int index, const std::wstring& title);
+  // Page area in the game window's client coordinates; the active page takes it at once.
+  void SetPageBounds(int left, int top, int width, int height);
+  const TSizeRect& PageBounds() const { return pageBounds_; }
+  // Every 50 ms while a page loads: advances the animations, declares quiet pages loaded.
+  void AnimationTick();
+  TTimer& AnimationTimer() { return animationTimer_; }
+
+  // ---- tab bar (all coordinates in the surface's pixel space) -----------------------------
+  TstdBrowserParams Params;  // the six images; assign, then RepaintTabBar
+  void LayoutTabs();
+  void RepaintTabBar();  // layout, clear, draw everything; nothing is presented
+  void RefreshTabBar();  // RepaintTabBar, then the surface presents it
+  void RedrawTab(int index);  // repaints and presents one tab only
+  void DrawTab(int index);
+  TTabHit HitTestTabBar(int x, int y) const;
+  void SetHotState(int code, int state);
+  void HandleMouseMessage(TWMMouse& message);  // window client coordinates
+  void HandleMouseLeave();
+  TstdUIGraphics* Surface() const { return surface_; }
+  int HoverIndex = -1;
+  int PressedIndex = 0;
+  bool PressedOnClose = false;
+  int ActiveIndex = -1;
+  TSizeRect SideButtonRect, NewTabButtonRect;
+  int SideButtonState = 0, NewTabButtonState = 0;
+  int TabsWidth = 0;
+  TstdFontType ActiveFont, InactiveFont;
+
+  // ---- events, in declaration order ------------------------------------------------------
+  TTabMouseMoveEvent OnSideBarButtonMouseMove;
+  TTabMouseEvent OnSideBarButtonMouseDown;
+  TTabMouseEvent OnSideBarButtonMouseUp;
+  TTabNotifyEvent OnSideBarButtonClick;
+  TTabNotifyEvent OnSideBarButtonDblClick;
+  TTabMouseMoveEvent OnNewTabButtonMouseMove;
+  TTabMouseEvent OnNewTabButtonMouseDown;
+  TTabMouseEvent OnNewTabButtonMouseUp;
+  TTabNotifyEvent OnNewTabButtonClick;
+  TTabNotifyEvent OnNewTabButtonDblClick;
+  TTabMouseMoveEvent OnTabBarMouseMove;
+  TTabMouseEvent OnTabBarMouseDown;
+  TTabMouseEvent OnTabBarMouseUp;
+  TTabNotifyEvent OnTabBarClick;
+  TTabNotifyEvent OnTabBarDblClick;
+  TTabItemMouseMoveEvent OnTabItemMouseMove;
+  TTabItemMouseEvent OnTabItemMouseDown;
+  TTabItemMouseEvent OnTabItemMouseUp;
+  TTabItemNotifyEvent OnTabItemClick;
+  TTabItemNotifyEvent OnTabItemDblClick;
+  TTabItemMouseEvent OnTabCloseButtonMouseDown;
+  TTabItemMouseEvent OnTabCloseButtonMouseUp;
+  TTabItemNotifyEvent OnTabCloseButtonClick;
+
+  TTabBeforeEvent OnTabBeforeActivate;
+  TTabItemNotifyEvent OnTabActivate;
+  TTabBeforeEvent OnTabBeforeClose;
+  TTabItemNotifyEvent OnTabClose;
+  TTabBeforeNewTabEvent OnTabBeforeNewTab;
+  TTabItemNotifyEvent OnTabNewTab;
+
+  TPageNotifyEvent OnLoadingStart;
+  TPageNotifyEvent OnloadingComplete;
+
+  TPageTextEvent OnStatusTextChange;  // declared, never raised: status text is not hooked
+  TPageProgressEvent OnProgressChange;
+  TPageCommandStateEvent OnCommandStateChange;
+  TPageTextEvent OnTitleChange;
+  TPagePropertyEvent OnPropertyChange;
+  TPageBeforeNavigate2Event OnBeforeNavigate2;
+  TPageNewWindow2Event OnNewWindow2;  // declared, never raised: new windows become tabs
+  TPageNavigateEvent OnNavigateComplete2;
+  TPageNavigateEvent OnDocumentComplete;
+  TPageVisibleEvent OnVisible;
+  TPageToolBarEvent OnToolBar;
+  TPageMenuBarEvent OnMenuBar;
+  TPageStatusBarEvent OnStatusBar;
+  TPageFullScreenEvent OnFullScreen;
+  TPageTheaterModeEvent OnTheaterMode;
+  TPageAddressBarEvent OnAddressBar;
+  TPageResizableEvent OnWindowSetResizable;
+  TPageLeftEvent OnWindowSetLeft;
+  TPageTopEvent OnWindowSetTop;
+  TPageWidthEvent OnWindowSetWidth;
+  TPageHeightEvent OnWindowSetHeight;
+  TPageWindowClosingEvent OnWindowClosing;
+  TPageClientToHostWindowEvent OnClientToHostWindow;
+  TPageSecureLockIconEvent OnSetSecureLockIcon;
+  TPageFileDownloadEvent OnFileDownload;
+  TPageNavigateErrorEvent OnNavigateError;
+  TPagePrintTemplateEvent OnPrintTemplateInstantiation;
+  TPagePrintTemplateEvent OnPrintTemplateTeardown;
+  TPageUpdatePageStatusEvent OnUpdatePageStatus;
+  TPagePrivacyEvent OnPrivacyImpactedStateChange;
+  TPageNewWindow3Event OnNewWindow3;
+  TPageKeyDownEvent OnKeyDown;
+
+ private:
+  std::unique_ptr<TStdEmBrowser> CreatePage();
+  void PreparePage(TStdEmBrowser* page);
+  void HookPage(TStdEmBrowser* page);
+  void PageBeforeNavigate2(TStdEmBrowser* page, IDispatch* pDisp, VARIANT* URL, VARIANT* Flags,
+                           VARIANT* TargetFrameName, VARIANT* PostData, VARIANT* Headers,
+                           VARIANT_BOOL& Cancel);
+  void OpenNewWindow(TStdEmBrowser* page, IDispatch** ppDisp, VARIANT_BOOL& Cancel);
+  void HoldInPageArea(TStdEmBrowser* page);
+  void BuildFonts();
+  void DrawButton(const TGPImage& image, const TSizeRect& rect, int code);
+  void RedrawRect(const TSizeRect& rect, const std::function<void()>& draw);
+  void ClearArea(const TSizeRect& rect);  // transparent, surface coordinates
+  void PresentArea(TRect rect);           // surface coordinates
+  // The icon areas of several tabs repainted as DrawTab paints them, with one present of the
+  // rectangle that holds them all (an animation tick changes nothing else of a tab).
+  void RedrawIcons(const std::vector<int>& indexes);
+  void DrawIconArea(int index);
+
+  TForm* owner_;  // not owned
+  std::vector<std::unique_ptr<TStdEmBrowser>> Pages;  // owned; index = tab index
+  TSizeRect pageBounds_;
+  TTimer animationTimer_;
+  TstdUIGraphics* surface_ = nullptr;         // not owned
+  const IstdUIContainer* container_ = nullptr;  // not owned
+  double tabWidth_ = 0;
+  std::unique_ptr<Gdiplus::Bitmap> tabStrip_;  // the three looks stretched to the tab width
+  std::unique_ptr<Gdiplus::Graphics> tabStripGraphics_;
+};

@@ -1,0 +1,437 @@
+// The tab bar: layout, drawing on the bound surface and mouse handling of the tab set.
+// Everything here is in the surface's own pixel space unless a name says otherwise.
+#include "browser/stdBrowser.h"
+
+#include "core/NineGrid.h"
+#include "ui/stdUIGraphics.h"
+
+namespace {
+
+int R(double v) { return RoundHalfUp(v); }
+
+int ImageWidth(const TGPImage& image) { return image ? static_cast<int>(image->GetWidth()) : 0; }
+int ImageHeight(const TGPImage& image) {
+  return image ? static_cast<int>(image->GetHeight()) : 0;
+}
+
+TRect EdgeRect(const TSizeRect& r) { return TRect{r.X, r.Y, r.X + r.Width, r.Y + r.Height}; }
+
+// Copies src of image into dst at pixel scale (no smoothing across the cell's edges).
+void CopyCell(Gdiplus::Graphics* g, Gdiplus::Image* image, const TSizeRect& src,
+              const TSizeRect& dst) {
+  if (!g || !image || src.Width <= 0 || src.Height <= 0 || dst.Width <= 0 || dst.Height <= 0) return;
+  Gdiplus::InterpolationMode oldMode = g->GetInterpolationMode();
+  Gdiplus::PixelOffsetMode oldOffset = g->GetPixelOffsetMode();
+  g->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+  g->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  g->DrawImage(image, Gdiplus::Rect(dst.X, dst.Y, dst.Width, dst.Height), src.X, src.Y, src.Width,
+               src.Height, Gdiplus::UnitPixel);
+  g->SetInterpolationMode(oldMode);
+  g->SetPixelOffsetMode(oldOffset);
+}
+
+// Draws src of image scaled into dst; the edge pixels are not faded by the filter.
+void StretchCell(Gdiplus::Graphics* g, Gdiplus::Image* image, const Gdiplus::RectF& src,
+                 const Gdiplus::RectF& dst) {
+  if (!g || !image || src.Width <= 0 || src.Height <= 0 || dst.Width <= 0 || dst.Height <= 0) return;
+  Gdiplus::ImageAttributes attrs;
+  attrs.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+  g->DrawImage(image, dst, src.X, src.Y, src.Width, src.Height, Gdiplus::UnitPixel, &attrs);
+}
+
+}  // namespace
+
+void TstdBrowser::BuildFonts() {
+  std::wstring face;
+  int32_t height = 0;
+  if (!GetIconTitleFont(face, height) || face.empty()) face = L"Tahoma";
+  auto build = [&](TstdFontType& f, uint32_t color) {
+    f.FontName = face;
+    f.FontSize = 12;
+    f.FontStyle = 0;
+    f.FontColor = color;
+    f.FontFamily = std::make_unique<Gdiplus::FontFamily>(face.c_str());
+    if (f.FontFamily->GetLastStatus() != Gdiplus::Ok) {
+      // GDI+ knows no substitutes (Wine's "MS Shell Dlg"): fall back to the sans-serif family.
+      f.FontFamily.reset(Gdiplus::FontFamily::GenericSansSerif()->Clone());
+    }
+    f.Font = std::make_unique<Gdiplus::Font>(f.FontFamily.get(), f.FontSize, f.FontStyle,
+                                             Gdiplus::UnitPixel);
+    f.Brush = std::make_unique<Gdiplus::SolidBrush>(Gdiplus::Color(color));
+    f.StringFormat = std::make_unique<Gdiplus::StringFormat>(0, LANG_NEUTRAL);
+  };
+  build(InactiveFont, 0xFF606C79);
+  build(ActiveFont, 0xFF202020);
+}
+
+void TstdBrowser::BindSurface(TstdUIGraphics* surface, const IstdUIContainer* container) {
+  if (!surface) return;
+  surface_ = surface;
+  container_ = container;
+  surface->OnEventMouseMsg = [this](TWMMouse& m) { HandleMouseMessage(m); };
+  surface->OnMouseLeave = [this](TstdUIBase*) { HandleMouseLeave(); };
+  surface->OnResetGraphics = [this](TstdUIBase*) {
+    if (Gdiplus::Graphics* g = surface_->Graphics())
+      g->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+  };
+  surface->OnResize = [](TstdUIBase*) {};
+  surface->OnMove = [](int32_t, int32_t, int32_t, int32_t, bool) {};
+  surface->OnRedraw = [](TstdUIBase*) {};
+  surface->OnRectRedraw = [](TstdUIBase*, const TRect&) {};
+  surface->OnRefresh = [](TstdUIBase*) {};
+  surface->OnRectRefresh = [](TstdUIBase*, const TRect&) {};
+  surface->OnVisible = [](TstdUIBase*) {};
+  surface->OnMouseEnter = [](TstdUIBase*) {};
+  if (Gdiplus::Graphics* g = surface->Graphics())
+    g->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+}
+
+void TstdBrowser::LayoutTabs() {
+  TTabBarInput in;
+  in.SurfaceWidth = surface_ ? surface_->Width() : 0;
+  in.Count = GetCount();
+  in.SideImageWidth = ImageWidth(Params.SideButtonImage);
+  in.SideImageHeight = ImageHeight(Params.SideButtonImage);
+  in.NewTabImageWidth = ImageWidth(Params.NewTabImage);
+  in.NewTabImageHeight = ImageHeight(Params.NewTabImage);
+  in.TabImageWidth = ImageWidth(Params.TabImage);
+  in.TabImageHeight = ImageHeight(Params.TabImage);
+  in.CloseImageWidth = ImageWidth(Params.CloseImage);
+  in.CloseImageHeight = ImageHeight(Params.CloseImage);
+  Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
+  if (g) {
+    if (g->GetTextRenderingHint() != Gdiplus::TextRenderingHintAntiAliasGridFit)
+      g->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+    Gdiplus::RectF box;
+    Gdiplus::RectF layout(0, 0, static_cast<Gdiplus::REAL>(surface_->Width()),
+                          static_cast<Gdiplus::REAL>(surface_->Height()));
+    g->MeasureString(L"新建标签", -1, InactiveFont.Font.get(), layout,
+                     InactiveFont.StringFormat.get(), &box);
+    in.TitleHeight = box.Height;
+  }
+  TTabBarLayout l = LayoutTabBar(in);
+  tabWidth_ = l.TabWidth;
+  TabsWidth = l.TabsWidth;
+  SideButtonRect = l.SideButtonRect;
+  NewTabButtonRect = l.NewTabButtonRect;
+  for (int i = 0; i < GetCount(); ++i) {
+    TStdEmBrowser* page = Pages[static_cast<size_t>(i)].get();
+    const TTabRects& t = l.Tabs[static_cast<size_t>(i)];
+    page->TabRect = t.TabRect;
+    page->IconRect = t.IconRect;
+    page->TitleRect = t.TitleRect;
+    page->CloseRect = t.CloseRect;
+  }
+
+  // The three looks stretched once to this tab width: drawing a tab is then one plain copy.
+  tabStripGraphics_.reset();
+  tabStrip_.reset();
+  if (l.StripWidth > 0 && l.StripHeight > 0 && Params.TabImage) {
+    tabStrip_ = std::make_unique<Gdiplus::Bitmap>(l.StripWidth, l.StripHeight, PixelFormat32bppARGB);
+    if (tabStrip_->GetLastStatus() != Gdiplus::Ok) {
+      tabStrip_.reset();
+      return;
+    }
+    tabStripGraphics_ = std::make_unique<Gdiplus::Graphics>(tabStrip_.get());
+    tabStripGraphics_->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    for (const TStripPiece& p : TabStripPieces(in.TabImageWidth, in.TabImageHeight, l.TabWidth)) {
+      if (p.Src.Width == p.Dst.Width && p.Src.Height == p.Dst.Height) {
+        CopyCell(tabStripGraphics_.get(), Params.TabImage.get(), p.Src, p.Dst);
+      } else {
+        StretchCell(tabStripGraphics_.get(), Params.TabImage.get(),
+                    Gdiplus::RectF(p.Src.X, p.Src.Y, p.Src.Width, p.Src.Height),
+                    Gdiplus::RectF(p.Dst.X, p.Dst.Y, p.Dst.Width, p.Dst.Height));
+      }
+    }
+  }
+}
+
+void TstdBrowser::RepaintTabBar() {
+  if (!surface_) return;
+  LayoutTabs();
+  Gdiplus::Graphics* g = surface_->Graphics();
+  if (!g) return;
+  g->Clear(Gdiplus::Color(0x00FFFFFF));
+  DrawButton(Params.SideButtonImage, SideButtonRect, kHitSideButton);
+  for (int i = 0; i < GetCount(); ++i) DrawTab(i);
+  DrawButton(Params.NewTabImage, NewTabButtonRect, kHitNewTabButton);
+}
+
+void TstdBrowser::RefreshTabBar() {
+  if (!surface_) return;
+  RepaintTabBar();
+  surface_->Refresh();
+}
+
+void TstdBrowser::ClearArea(const TSizeRect& rect) {
+  // The surface's ClearRect, done in place: the same transparent pixels without rebuilding the
+  // whole surface bitmap for every tab (the animation repaints every loading tab 20 times a
+  // second).
+  Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
+  if (!g || rect.Width <= 0 || rect.Height <= 0) return;
+  Gdiplus::GraphicsState state = g->Save();
+  g->ResetClip();
+  g->SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+  g->SetSmoothingMode(Gdiplus::SmoothingModeNone);
+  g->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+  Gdiplus::SolidBrush transparent{Gdiplus::Color(0x00000000)};
+  g->FillRectangle(&transparent, rect.X, rect.Y, rect.Width, rect.Height);
+  g->Restore(state);
+}
+
+void TstdBrowser::PresentArea(TRect rect) {
+  surface_->LocalToContainerRect(rect);
+  surface_->RectRefresh(rect);
+}
+
+void TstdBrowser::RedrawRect(const TSizeRect& rect, const std::function<void()>& draw) {
+  if (!surface_ || !surface_->Graphics()) return;
+  ClearArea(rect);
+  draw();
+  PresentArea(EdgeRect(rect));
+}
+
+void TstdBrowser::RedrawTab(int index) {
+  TStdEmBrowser* page = GetPage(index);
+  if (!page) return;
+  RedrawRect(page->TabRect, [&] { DrawTab(index); });
+}
+
+void TstdBrowser::DrawButton(const TGPImage& image, const TSizeRect& rect, int code) {
+  Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
+  if (!g || !image) return;
+  int& state = code == kHitSideButton ? SideButtonState : NewTabButtonState;
+  if (HoverIndex != code) state = 0;
+  double w = ImageWidth(image);
+  CopyCell(g, image.get(), {R(w / 4 * state), 0, R(w / 4), ImageHeight(image)}, rect);
+}
+
+void TstdBrowser::DrawTab(int index) {
+  TStdEmBrowser* page = GetPage(index);
+  Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
+  if (!page || !g) return;
+  // 1. Background: one look of the strip, copied unscaled.
+  if (tabStrip_) {
+    int lookW = R(tabStrip_->GetWidth() / 3.0);
+    int look = index == ActiveIndex ? 2 : index == HoverIndex ? 1 : 0;
+    CopyCell(g, tabStrip_.get(), {lookW * look, 0, lookW, static_cast<int>(tabStrip_->GetHeight())},
+             page->TabRect);
+  }
+  // 2. Icon or loading frame (nothing when the icon was dropped).
+  DrawIconArea(index);
+  // 3. Title, clipped to its one-line rectangle.
+  const TSizeRect& tr = page->TitleRect;
+  if (tr.Width >= 1 && tr.Height >= 1) {
+    const TstdFontType& f = index == ActiveIndex ? ActiveFont : InactiveFont;
+    Gdiplus::GraphicsState state = g->Save();
+    g->SetClip(Gdiplus::Rect(tr.X, tr.Y, tr.Width, tr.Height));
+    g->DrawString(page->Title.c_str(), static_cast<INT>(page->Title.size()), f.Font.get(),
+                  Gdiplus::RectF(tr.X, tr.Y, tr.Width, tr.Height), f.StringFormat.get(),
+                  f.Brush.get());
+    g->Restore(state);
+  }
+  // 4. Close button: every tab shows one; only the hovered tab keeps a hover look.
+  if (index != HoverIndex) page->CloseState = 0;
+  if (Params.CloseImage) {
+    int cellW = R(ImageWidth(Params.CloseImage) / 3.0);
+    CopyCell(g, Params.CloseImage.get(),
+             {cellW * page->CloseState, 0, cellW, ImageHeight(Params.CloseImage)}, page->CloseRect);
+  }
+}
+
+void TstdBrowser::DrawIconArea(int index) {
+  TStdEmBrowser* page = GetPage(index);
+  Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
+  if (!page || !g || page->IconRect.Width <= 0) return;
+  const TSizeRect& ir = page->IconRect;
+  // The picture's part scaled into the icon rectangle; a part of the icon's own size (the usual
+  // 16 x 16 frame or icon) is a plain copy, which the animation does 20 times a second per tab.
+  auto draw = [&](Gdiplus::Image* image, double x, double w, double h) {
+    if (w == ir.Width && h == ir.Height && x == static_cast<int>(x))
+      CopyCell(g, image, {static_cast<int>(x), 0, ir.Width, ir.Height}, ir);
+    else
+      StretchCell(g, image, Gdiplus::RectF(x, 0, w, h),
+                  Gdiplus::RectF(ir.X, ir.Y, ir.Width, ir.Height));
+  };
+  if (page->Loading) {
+    if (Params.ProcessImage) {
+      double frameW = ImageWidth(Params.ProcessImage) / 16.0;
+      draw(Params.ProcessImage.get(), R(frameW * (page->AnimFrame - 1)), frameW,
+           ImageHeight(Params.ProcessImage));
+    }
+  } else if (page->Icon) {
+    draw(page->Icon.get(), 0, ImageWidth(page->Icon), ImageHeight(page->Icon));
+  }
+}
+
+void TstdBrowser::RedrawIcons(const std::vector<int>& indexes) {
+  Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
+  if (!g) return;
+  TRect dirty;
+  bool any = false;
+  for (int i : indexes) {
+    TStdEmBrowser* page = GetPage(i);
+    if (!page || page->IconRect.Width <= 0) continue;
+    // Exactly what DrawTab paints there: the tab's background under the icon, then the icon.
+    const TSizeRect& ir = page->IconRect;
+    ClearArea(ir);
+    if (tabStrip_) {
+      int lookW = R(tabStrip_->GetWidth() / 3.0);
+      int look = i == ActiveIndex ? 2 : i == HoverIndex ? 1 : 0;
+      CopyCell(g, tabStrip_.get(),
+               {lookW * look + ir.X - page->TabRect.X, ir.Y - page->TabRect.Y, ir.Width, ir.Height},
+               ir);
+    }
+    DrawIconArea(i);
+    TRect r = EdgeRect(ir);
+    dirty = any ? RectUnion(dirty, r) : r;
+    any = true;
+  }
+  if (any) PresentArea(dirty);  // one present for all of them
+}
+
+TTabHit TstdBrowser::HitTestTabBar(int x, int y) const {
+  static const TTabRects kNone;
+  std::vector<TTabRects> tabs;  // small: a few tabs
+  tabs.reserve(Pages.size());
+  for (const auto& p : Pages) tabs.push_back({p->TabRect, p->IconRect, p->TitleRect, p->CloseRect});
+  return ::HitTestTabBar(SideButtonRect, NewTabButtonRect, GetCount(),
+                         [&](int i) -> const TTabRects& {
+                           return i < static_cast<int>(tabs.size()) ? tabs[static_cast<size_t>(i)]
+                                                                    : kNone;
+                         },
+                         TPoint{x, y});
+}
+
+void TstdBrowser::SetHotState(int code, int state) {
+  if (code == kHitNewTabButton) {
+    NewTabButtonState = state;
+    RedrawRect(NewTabButtonRect, [&] { DrawButton(Params.NewTabImage, NewTabButtonRect, code); });
+  } else if (code == kHitSideButton) {
+    SideButtonState = state;
+    RedrawRect(SideButtonRect, [&] { DrawButton(Params.SideButtonImage, SideButtonRect, code); });
+  } else if (code >= 0) {
+    RedrawTab(code);  // the look follows ActiveIndex and HoverIndex
+  }
+}
+
+void TstdBrowser::HandleMouseMessage(TWMMouse& message) {
+  if (!surface_) return;
+  TPoint p{message.XPos, message.YPos};
+  if (container_) container_->ToContainerPoint(p);
+  surface_->ContainerToLocalPoint(p);
+
+  const int old = HoverIndex;
+  TTabHit hit = HitTestTabBar(p.X, p.Y);
+  HoverIndex = hit.Code;
+  const bool onClose = hit.OnClose;
+  TShiftState shift = ShiftStateFromKeys(message.Keys, GetKeyState(VK_MENU) < 0);
+  TMouseButton button = mbLeft;
+  switch (message.Msg) {
+    case WM_RBUTTONDOWN: case WM_RBUTTONUP: case WM_RBUTTONDBLCLK: button = mbRight; break;
+    case WM_MBUTTONDOWN: case WM_MBUTTONUP: case WM_MBUTTONDBLCLK: button = mbMiddle; break;
+    default: break;
+  }
+  // Coordinates relative to the part under the mouse.
+  const int code = HoverIndex;
+  TStdEmBrowser* page = GetPage(code);
+  TSizeRect part{0, 0, 0, 0};
+  if (code == kHitSideButton) part = SideButtonRect;
+  if (code == kHitNewTabButton) part = NewTabButtonRect;
+  if (page) part = onClose ? page->CloseRect : page->TabRect;
+  const int x = p.X - part.X, y = p.Y - part.Y;
+
+  switch (message.Msg) {
+    case WM_MOUSEMOVE:
+      if (HoverIndex != old) {
+        SetHotState(old, 0);
+        SetHotState(HoverIndex, 1);
+      } else if (page) {
+        if (onClose && page->CloseState == 0) {
+          page->CloseState = 1;
+          RedrawTab(code);
+        } else if (!onClose && page->CloseState != 0) {
+          page->CloseState = 0;
+          RedrawTab(code);
+        }
+      }
+      if (code == kHitNone) {
+        if (OnTabBarMouseMove) OnTabBarMouseMove(this, shift, x, y);
+      } else if (code == kHitSideButton) {
+        if (OnSideBarButtonMouseMove) OnSideBarButtonMouseMove(this, shift, x, y);
+      } else if (code == kHitNewTabButton) {
+        if (OnNewTabButtonMouseMove) OnNewTabButtonMouseMove(this, shift, x, y);
+      } else if (!onClose) {
+        if (OnTabItemMouseMove) OnTabItemMouseMove(this, code, shift, x, y);
+      }
+      break;
+
+    case WM_LBUTTONDOWN: case WM_RBUTTONDOWN: case WM_MBUTTONDOWN:
+      PressedIndex = HoverIndex;
+      PressedOnClose = onClose;
+      if (old < 0) SetHotState(old, 0);
+      if (code < 0) {
+        SetHotState(code, 2);
+        if (code == kHitNewTabButton) {
+          if (OnNewTabButtonMouseDown) OnNewTabButtonMouseDown(this, button, shift, x, y);
+        } else if (code == kHitSideButton) {
+          if (OnSideBarButtonMouseDown) OnSideBarButtonMouseDown(this, button, shift, x, y);
+        } else if (OnTabBarMouseDown) {
+          OnTabBarMouseDown(this, button, shift, x, y);
+        }
+      } else if (onClose) {
+        if (OnTabCloseButtonMouseDown) OnTabCloseButtonMouseDown(this, code, button, shift, x, y);
+      } else if (OnTabItemMouseDown) {
+        OnTabItemMouseDown(this, code, button, shift, x, y);
+      }
+      break;
+
+    case WM_LBUTTONUP: case WM_RBUTTONUP: case WM_MBUTTONUP:
+      SetHotState(old, 0);
+      SetHotState(HoverIndex, 1);
+      if (code < 0) {
+        const bool click = HoverIndex == PressedIndex;
+        if (code == kHitNewTabButton) {
+          if (OnNewTabButtonMouseUp) OnNewTabButtonMouseUp(this, button, shift, x, y);
+          if (click && OnNewTabButtonClick) OnNewTabButtonClick(this);
+        } else if (code == kHitSideButton) {
+          if (OnSideBarButtonMouseUp) OnSideBarButtonMouseUp(this, button, shift, x, y);
+          if (click && OnSideBarButtonClick) OnSideBarButtonClick(this);
+        } else {
+          if (OnTabBarMouseUp) OnTabBarMouseUp(this, button, shift, x, y);
+          if (click && OnTabBarClick) OnTabBarClick(this);
+        }
+      } else if (onClose) {
+        if (OnTabCloseButtonMouseUp) OnTabCloseButtonMouseUp(this, code, button, shift, x, y);
+        if (code == PressedIndex && PressedOnClose && OnTabCloseButtonClick)
+          OnTabCloseButtonClick(this, code);
+      } else {
+        if (OnTabItemMouseUp) OnTabItemMouseUp(this, code, button, shift, x, y);
+        if (code == PressedIndex && OnTabItemClick) OnTabItemClick(this, code);
+      }
+      break;
+
+    case WM_LBUTTONDBLCLK: case WM_RBUTTONDBLCLK: case WM_MBUTTONDBLCLK:
+      if (HoverIndex != PressedIndex) break;
+      if (code == kHitNewTabButton) {
+        if (OnNewTabButtonDblClick) OnNewTabButtonDblClick(this);
+      } else if (code == kHitSideButton) {
+        if (OnSideBarButtonDblClick) OnSideBarButtonDblClick(this);
+      } else if (code == kHitNone) {
+        if (OnTabBarDblClick) OnTabBarDblClick(this);
+      } else if (!onClose && OnTabItemDblClick) {
+        OnTabItemDblClick(this, code);
+      }
+      break;
+
+    default:
+      break;
+  }
+}
+
+void TstdBrowser::HandleMouseLeave() {
+  const int old = HoverIndex;
+  HoverIndex = -1;
+  if (TStdEmBrowser* page = GetPage(old)) page->CloseState = 0;
+  SetHotState(old, 0);
+}

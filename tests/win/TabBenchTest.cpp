@@ -1,0 +1,69 @@
+// Benchmarks of the tab bar (not tests: disabled, run by tools/bench-tabs.sh, which passes
+// --gtest_also_run_disabled_tests). They print figures and assert nothing about speed.
+#include <gtest/gtest.h>
+
+#include "browser/stdBrowser.h"
+#include "platform/ScriptedWebEngine.h"
+#include "tests/win/TabTestSupport.h"
+#include "ui/stdUIContainer.h"
+#include "ui/stdUIGraphics.h"
+#include "ui/stdUISkin.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+double MicrosecondsPer(int runs, const std::function<void()>& fn) {
+  LARGE_INTEGER f, a, b;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&a);
+  for (int i = 0; i < runs; ++i) fn();
+  QueryPerformanceCounter(&b);
+  return (b.QuadPart - a.QuadPart) * 1e6 / f.QuadPart / runs;
+}
+
+}  // namespace
+
+TEST(TabBench, DISABLED_AnimationTickAndRedrawTab) {
+  ScopedScriptedWebEngines scripted;
+  TTestGameForm form;
+  form.Create();
+  form.Show();
+  TstdUIContainer container(&form);
+  container.SetBackColor(0x00FFFFFF);
+  container.Attach(form.Handle(), TRect{1, 1, 1039, 33});
+  TstdUIGraphics* surface = nullptr;
+  container.AddGraphics(&surface, L"BrowserGraphics", 35, 0, 1000, 32, false);
+  TstdBrowser tabs(&form);
+  tabs.BindSurface(surface, &container);
+  LoadSkinImage(L"img_tab_item", RT_RCDATA, tabs.Params.TabImage);
+  LoadSkinImage(L"img_tab_close", RT_RCDATA, tabs.Params.CloseImage);
+  LoadSkinImage(L"img_tab_process", RT_RCDATA, tabs.Params.ProcessImage);
+  LoadSkinImage(L"img_tab_icon_default", RT_RCDATA, tabs.Params.DefaultIconImage);
+  ASSERT_TRUE(tabs.Params.TabImage && tabs.Params.CloseImage && tabs.Params.ProcessImage);
+  for (int i = 0; i < 20; ++i) tabs.AddPage(L"http://127.0.0.1:9/bench" + std::to_wstring(i), true);
+  tabs.SetTabTitle(3, L"游戏账号");
+  container.Refresh();
+  // Every page keeps loading (ReadyState 1), so every tick redraws all 20 tabs.
+  const int runs = 200;
+  double tick = MicrosecondsPer(runs, [&] { tabs.AnimationTick(); });
+  double redraw = MicrosecondsPer(runs, [&] { tabs.RedrawTab(7); });
+  double refresh = MicrosecondsPer(runs, [&] { tabs.RefreshTabBar(); });
+  TRect r{350, 0, 400, 32};
+  double clear = MicrosecondsPer(runs, [&] { surface->ClearRect(r); });
+  double draw = MicrosecondsPer(runs, [&] { tabs.DrawTab(7); });
+  TRect c{385, 0, 435, 32};
+  double present = MicrosecondsPer(runs, [&] { surface->RectRefresh(c); });
+  double redrawOnly = MicrosecondsPer(runs, [&] { container.RectRedraw(c); });
+  TRect full{0, 0, 1038, 32};
+  double presentSmall = MicrosecondsPer(runs, [&] { container.RectPresent(c); });
+  double presentFull = MicrosecondsPer(runs, [&] { container.RectPresent(full); });
+  std::printf("BENCH present: 50x32 %.1f us, 1038x32 %.1f us\n", presentSmall, presentFull);
+  std::printf("BENCH parts: ClearRect %.1f us, DrawTab %.1f us, RectRefresh %.1f us (container RectRedraw %.1f us)\n", clear, draw, present, redrawOnly);
+  std::printf("BENCH AnimationTick with 20 loading tabs: %.1f us per tick (target <= 1000 us)\n",
+              tick);
+  std::printf("BENCH RedrawTab: %.1f us; RefreshTabBar: %.1f us; full/partial ratio %.1f\n", redraw,
+              refresh, refresh / redraw);
+  EXPECT_TRUE(tabs.GetPage(0)->Loading);
+}

@@ -1,0 +1,503 @@
+// The tab set with scripted pages in a real game window: event orders of the tab operations,
+// the loading animation's quiet-tick rule, navigation starts and the icon queue, and a load run
+// that checks nothing leaks.
+#include <gtest/gtest.h>
+
+#include "browser/stdBrowser.h"
+#include "core/SysUtils.h"
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/ScriptedWebEngine.h"
+#include "tests/win/TabTestSupport.h"
+#include "tests/win/TestSupport.h"
+
+#include <mshtmhst.h>
+#include <wininet.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+
+std::wstring Text(const VARIANT* v) {
+  return v && v->vt == VT_BSTR && v->bstrVal ? std::wstring(v->bstrVal) : std::wstring();
+}
+
+// A game window with a tab set of scripted pages; every tab-set event is written to `log`.
+class TabSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form.Create();
+    tabs = std::make_unique<TstdBrowser>(&form);
+    tabs->Params.DefaultIconImage = MakeSolidImage(16, 16, 0xFF00FF00);
+    tabs->SetPageBounds(2, 32, 300, 200);
+    tabs->OnTabBeforeActivate = [this](TstdBrowser*, int i, bool& cancel) {
+      Log("BeforeActivate", i);
+      if (i == refuseActivate) cancel = true;
+    };
+    tabs->OnTabActivate = [this](TstdBrowser*, int i) { Log("Activate", i); };
+    tabs->OnTabBeforeClose = [this](TstdBrowser*, int i, bool& cancel) {
+      Log("BeforeClose", i);
+      if (refuseClose) cancel = true;
+    };
+    tabs->OnTabClose = [this](TstdBrowser*, int i) {
+      Log("Close", i);
+      freedAtClose = lastClosingWindow && !IsWindow(lastClosingWindow);
+    };
+    tabs->OnTabBeforeNewTab = [this](TstdBrowser*, VARIANT_BOOL& cancel) {
+      Log("BeforeNewTab", -1);
+      if (refuseNewTab) cancel = VARIANT_TRUE;
+    };
+    tabs->OnTabNewTab = [this](TstdBrowser*, int i) { Log("NewTab", i); };
+    tabs->OnBeforeNavigate2 = [this](int i, TStdEmBrowser*, IDispatch*, VARIANT* url, VARIANT*,
+                                     VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL& cancel) {
+      log.push_back("BeforeNavigate2 " + std::to_string(i) + " " + Narrow(Text(url)));
+      if (Text(url).rfind(L"app://", 0) == 0) cancel = VARIANT_TRUE;
+    };
+    tabs->OnLoadingStart = [this](int i, TStdEmBrowser*) { Log("LoadingStart", i); };
+    tabs->OnloadingComplete = [this](int i, TStdEmBrowser*) { Log("LoadingComplete", i); };
+    tabs->OnTitleChange = [this](int i, TStdEmBrowser*, const std::wstring& t) {
+      log.push_back("TitleChange " + std::to_string(i) + " " + Narrow(t));
+    };
+  }
+  void TearDown() override { tabs.reset(); }
+
+  void Log(const char* what, int i) { log.push_back(std::string(what) + " " + std::to_string(i)); }
+  TStdEmBrowser* Page(int i) { return tabs->GetPage(i); }
+  TScriptedWebEngine* Engine(int i) { return TScriptedWebEngine::Of(tabs->GetPage(i)); }
+  // Three tabs a, b, c (the given one active), with the log cleared.
+  void ThreeTabs(int active) {
+    tabs->AddPage(L"http://127.0.0.1:9/a/", true);
+    tabs->AddPage(L"http://127.0.0.1:9/b/", true);
+    tabs->AddPage(L"http://127.0.0.1:9/c/", true);
+    tabs->ActivateTab(active);
+    log.clear();
+  }
+  // Exactly one page window is visible: that of the active tab.
+  void ExpectOnlyActiveVisible() {
+    for (int i = 0; i < tabs->GetCount(); ++i)
+      EXPECT_EQ(Page(i)->Visible(), i == tabs->GetActiveIndex()) << "tab " << i;
+  }
+
+  ScopedScriptedWebEngines scripted;
+  TTestGameForm form;
+  std::unique_ptr<TstdBrowser> tabs;
+  std::vector<std::string> log;
+  int refuseActivate = -100;
+  bool refuseClose = false;
+  bool refuseNewTab = false;
+  HWND lastClosingWindow = nullptr;
+  bool freedAtClose = false;
+};
+
+using Events = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(TabSet, AddPageWithActivationActivatesThenNavigates) {
+  EXPECT_EQ(tabs->AddPage(L"http://127.0.0.1:9/game/play", true), 0);
+  EXPECT_EQ(log, (Events{"BeforeActivate 0", "Activate 0", "BeforeNavigate2 0 http://127.0.0.1:9/game/play",
+                      "LoadingStart 0"}));
+  EXPECT_EQ(tabs->GetActiveIndex(), 0);
+  EXPECT_TRUE(Page(0)->Visible());
+  EXPECT_EQ(Page(0)->ParentWindow(), form.Handle());
+  EXPECT_EQ(Page(0)->Left(), 2);
+  EXPECT_EQ(Page(0)->Top(), 32);
+  EXPECT_EQ(Page(0)->Width(), 300);
+  EXPECT_EQ(Page(0)->Title, L"新建标签");
+  EXPECT_EQ(Page(0)->Icon, tabs->Params.DefaultIconImage);
+  EXPECT_TRUE(Page(0)->Loading);
+  EXPECT_TRUE(Page(0)->UserInterfaceOptions() & DOCHOSTUIFLAG_NO3DBORDER);
+
+  log.clear();
+  EXPECT_EQ(tabs->AddPage(L"http://127.0.0.1:9/game/second", false), 1);
+  EXPECT_EQ(log, (Events{"BeforeNavigate2 1 http://127.0.0.1:9/game/second", "LoadingStart 1"}));
+  EXPECT_EQ(tabs->GetActiveIndex(), 0);
+  ExpectOnlyActiveVisible();
+}
+
+TEST_F(TabSet, ActivatingTheActiveTabRunsEveryStep) {
+  ThreeTabs(1);
+  tabs->ActivateTab(1);
+  EXPECT_EQ(log, (Events{"BeforeActivate 1", "Activate 1"}));
+  ExpectOnlyActiveVisible();
+
+  log.clear();
+  refuseActivate = 2;
+  tabs->ActivateTab(2);
+  EXPECT_EQ(log, (Events{"BeforeActivate 2"}));
+  EXPECT_EQ(tabs->GetActiveIndex(), 1);
+  tabs->ActivateTab(3);  // outside the list: nothing
+  tabs->ActivateTab(-1);
+  EXPECT_EQ(log.size(), 1u);
+}
+
+struct CloseCase {
+  const char* name;
+  int tabs;      // 1 or 3
+  int active;
+  int close;
+  bool refuse;
+  Events events;
+  int activeAfter;     // GetActiveIndex afterwards
+  const wchar_t* activeAddress;  // first navigation of the active page afterwards
+};
+
+class TabSetClose : public TabSet, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(TabSetClose, EventOrderAndNewActiveTab) {
+  const CloseCase& c = GetParam();
+  if (c.tabs == 3) {
+    ThreeTabs(c.active);
+  } else {
+    tabs->AddPage(L"http://127.0.0.1:9/a/", true);
+    log.clear();
+  }
+  refuseClose = c.refuse;
+  lastClosingWindow = Page(c.close)->Handle();
+  tabs->CloseTab(c.close);
+  EXPECT_EQ(log, c.events);
+  EXPECT_EQ(tabs->GetCount(), c.refuse ? c.tabs : c.tabs - 1);
+  EXPECT_EQ(tabs->GetActiveIndex(), c.activeAfter);
+  if (c.activeAddress) {
+    ASSERT_GE(c.activeAfter, 0);
+    EXPECT_EQ(Engine(c.activeAfter)->navigations.at(0), c.activeAddress);
+  }
+  if (!c.refuse) {
+    EXPECT_TRUE(freedAtClose) << "the page is freed before OnTabClose";
+  } else {
+    EXPECT_TRUE(IsWindow(lastClosingWindow));
+  }
+  ExpectOnlyActiveVisible();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CloseTab, TabSetClose,
+    ::testing::Values(
+        CloseCase{"ActiveMiddle", 3, 1, 1, false,
+                  {"BeforeClose 1", "BeforeActivate 1", "Activate 1", "Close 1"}, 1,
+                  L"http://127.0.0.1:9/c/"},
+        CloseCase{"ActiveLast", 3, 2, 2, false,
+                  {"BeforeClose 2", "BeforeActivate 1", "Activate 1", "Close 2"}, 1,
+                  L"http://127.0.0.1:9/b/"},
+        CloseCase{"InactiveLeft", 3, 2, 0, false, {"BeforeClose 0", "Close 0"}, 1,
+                  L"http://127.0.0.1:9/c/"},
+        CloseCase{"InactiveRight", 3, 0, 2, false, {"BeforeClose 2", "Close 2"}, 0,
+                  L"http://127.0.0.1:9/a/"},
+        CloseCase{"OnlyTab", 1, 0, 0, false, {"BeforeClose 0", "Close 0"}, -1, nullptr},
+        CloseCase{"Cancelled", 3, 1, 1, true, {"BeforeClose 1"}, 1, L"http://127.0.0.1:9/b/"}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TabSet, ClosingTheOnlyTabKeepsActiveIndexButReportsNone) {
+  tabs->AddPage(L"http://127.0.0.1:9/a/", true);
+  tabs->CloseTab(0);
+  EXPECT_EQ(tabs->ActiveIndex, 0);  // the field keeps its value ...
+  EXPECT_EQ(tabs->GetActiveIndex(), -1);  // ... but no tab is active
+  EXPECT_EQ(tabs->GetPage(0), nullptr);
+  tabs->CloseTab(0);  // nothing left: nothing happens
+  EXPECT_EQ(log.back(), "Close 0");
+}
+
+TEST_F(TabSet, PopUpFromAnInactivePageOpensRightAfterTheActiveTab) {
+  ThreeTabs(0);
+  bool cancel = false;
+  ComPtr<IDispatch> handedBack = Engine(2)->RaiseNewWindow2(&cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_EQ(log, (Events{"BeforeNewTab -1", "BeforeActivate 1", "Activate 1", "NewTab 1"}));
+  ASSERT_EQ(tabs->GetCount(), 4);
+  EXPECT_EQ(tabs->GetActiveIndex(), 1);
+  ASSERT_TRUE(handedBack);
+  EXPECT_EQ(handedBack.get(), Page(1)->Application().get());
+  EXPECT_TRUE(Engine(1)->navigations.empty());  // the asking control loads it
+  EXPECT_EQ(Engine(2)->navigations.at(0), L"http://127.0.0.1:9/b/");
+  ExpectOnlyActiveVisible();
+
+  // With the last tab active, the pop-up is appended.
+  tabs->ActivateTab(3);
+  log.clear();
+  Engine(0)->RaiseNewWindow2();
+  EXPECT_EQ(tabs->GetCount(), 5);
+  EXPECT_EQ(tabs->GetActiveIndex(), 4);
+
+  // Refused by the listener: no tab, nothing handed back.
+  refuseNewTab = true;
+  handedBack = Engine(0)->RaiseNewWindow2(&cancel);
+  EXPECT_TRUE(cancel);
+  EXPECT_FALSE(handedBack);
+  EXPECT_EQ(tabs->GetCount(), 5);
+}
+
+// ---- loading -------------------------------------------------------------------------------------
+
+TEST_F(TabSet, NinthQuietTickCompletesAndBusyTickRestartsTheCount) {
+  tabs->AddPage(L"http://127.0.0.1:9/game/", true);
+  TScriptedWebEngine* e = Engine(0);
+  TStdEmBrowser* p = Page(0);
+  EXPECT_TRUE(tabs->AnimationTimer().Enabled());
+  EXPECT_EQ(tabs->AnimationTimer().Interval(), 50u);
+  e->readyState = 4;
+  e->busy = false;
+  for (int i = 0; i < 5; ++i) tabs->AnimationTick();
+  EXPECT_EQ(p->QuietTicks, 5);
+  e->busy = true;  // one busy tick: the count starts again
+  tabs->AnimationTick();
+  EXPECT_EQ(p->QuietTicks, 0);
+  e->busy = false;
+  log.clear();
+  for (int i = 0; i < 8; ++i) tabs->AnimationTick();
+  EXPECT_TRUE(p->Loading);
+  EXPECT_TRUE(log.empty());
+  int frameBefore = p->AnimFrame;
+  tabs->AnimationTick();  // the ninth quiet tick
+  EXPECT_EQ(log, (Events{"LoadingComplete 0"}));
+  EXPECT_FALSE(p->Loading);
+  EXPECT_EQ(p->AnimFrame, frameBefore);  // the frame stays on the completing tick
+  EXPECT_TRUE(tabs->AnimationTimer().Enabled());
+  tabs->AnimationTick();  // a tick with nothing loading stops the timer
+  EXPECT_FALSE(tabs->AnimationTimer().Enabled());
+}
+
+TEST_F(TabSet, ReadyStateLoadingOrLoadedNeverCompletes) {
+  for (int state : {1, 2}) {
+    tabs->AddPage(L"http://127.0.0.1:9/game/", true);
+    TScriptedWebEngine* e = Engine(tabs->GetCount() - 1);
+    e->readyState = state;
+    e->busy = false;
+    for (int i = 0; i < 40; ++i) tabs->AnimationTick();
+    EXPECT_TRUE(Page(tabs->GetCount() - 1)->Loading) << "ReadyState " << state;
+    EXPECT_EQ(Page(tabs->GetCount() - 1)->QuietTicks, 0);
+  }
+  // ReadyState 0 and 3 count as quiet like 4.
+  for (int state : {0, 3}) {
+    tabs->AddPage(L"http://127.0.0.1:9/game/", true);
+    TScriptedWebEngine* e = Engine(tabs->GetCount() - 1);
+    e->readyState = state;
+    e->busy = false;
+    for (int i = 0; i < 9; ++i) tabs->AnimationTick();
+    EXPECT_FALSE(Page(tabs->GetCount() - 1)->Loading) << "ReadyState " << state;
+  }
+}
+
+TEST_F(TabSet, OneTickAdvancesEveryLoadingPageAndTheTimerStopsOnlyWhenNoneLoads) {
+  tabs->AddPage(L"http://127.0.0.1:9/a/", true);
+  tabs->AddPage(L"http://127.0.0.1:9/b/", false);
+  Engine(0)->readyState = 4;
+  Engine(0)->busy = false;
+  Page(1)->AnimFrame = 16;
+  int frame0 = Page(0)->AnimFrame;
+  tabs->AnimationTick();
+  EXPECT_EQ(Page(0)->AnimFrame, frame0 + 1);
+  EXPECT_EQ(Page(1)->AnimFrame, 1);  // 17 wraps to 1
+  for (int i = 0; i < 8; ++i) tabs->AnimationTick();
+  EXPECT_FALSE(Page(0)->Loading);
+  for (int i = 0; i < 5; ++i) tabs->AnimationTick();
+  EXPECT_TRUE(tabs->AnimationTimer().Enabled());  // page 1 still loads
+  Engine(1)->readyState = 4;
+  Engine(1)->busy = false;
+  for (int i = 0; i < 9; ++i) tabs->AnimationTick();
+  EXPECT_FALSE(Page(1)->Loading);
+  EXPECT_TRUE(tabs->AnimationTimer().Enabled());
+  tabs->AnimationTick();
+  EXPECT_FALSE(tabs->AnimationTimer().Enabled());
+  // The next navigation start runs it again.
+  Engine(1)->RaiseBeforeNavigate(L"http://127.0.0.1:9/b/next");
+  EXPECT_TRUE(tabs->AnimationTimer().Enabled());
+  EXPECT_TRUE(Page(1)->Loading);
+}
+
+TEST_F(TabSet, TheRealTimerDrivesTheTicks) {
+  tabs->AddPage(L"http://127.0.0.1:9/game/", true);
+  Engine(0)->readyState = 4;
+  Engine(0)->busy = false;
+  DWORD start = GetTickCount();
+  while (Page(0)->Loading && GetTickCount() - start < 3000) {
+    Application.ProcessMessages();
+    Sleep(5);
+  }
+  EXPECT_FALSE(Page(0)->Loading);
+  EXPECT_GE(GetTickCount() - start, 400u);  // nine ticks of 50 ms
+}
+
+// ---- navigation ----------------------------------------------------------------------------------
+
+TEST_F(TabSet, FrameAndCancelledNavigationsChangeNothing) {
+  tabs->AddPage(L"http://127.0.0.1:9/game/", true);
+  TStdEmBrowser* p = Page(0);
+  p->Loading = false;
+  p->QuietTicks = 5;
+  TGPImage icon = MakeSolidImage(16, 16, 0xFFFF0000);
+  p->Icon = icon;
+  unsigned long long queued = IconQueue::AppendedTotal();
+  log.clear();
+
+  ComPtr<IDispatch> frame = TScriptedWebEngine::NewFrame();
+  Engine(0)->RaiseBeforeNavigate(L"http://127.0.0.1:9/ads/frame", frame.get());
+  Engine(0)->RaiseBeforeNavigate(L"app://minimize");  // cancelled by the listener
+  EXPECT_EQ(log, (Events{"BeforeNavigate2 0 http://127.0.0.1:9/ads/frame",
+                      "BeforeNavigate2 0 app://minimize"}));
+  EXPECT_FALSE(p->Loading);
+  EXPECT_EQ(p->QuietTicks, 5);
+  EXPECT_EQ(p->Icon, icon);
+  EXPECT_EQ(IconQueue::AppendedTotal(), queued);
+}
+
+TEST_F(TabSet, APageOutsideTheSetRaisesWithIndexMinusOneAndNeverLoads) {
+  ThreeTabs(1);
+  TStdEmBrowser* closing = Page(1);
+  TScriptedWebEngine* engine = Engine(1);
+  bool raised = false;
+  // While CloseTab activates the neighbour, the closing page is out of the list but alive.
+  tabs->OnTabActivate = [&](TstdBrowser*, int) {
+    if (raised) return;
+    raised = true;
+    engine->RaiseTitleChange(L"late");
+    closing->Loading = false;
+    engine->RaiseBeforeNavigate(L"http://127.0.0.1:9/late/");
+    EXPECT_FALSE(closing->Loading);
+  };
+  tabs->CloseTab(1);
+  EXPECT_TRUE(raised);
+  EXPECT_EQ(log, (Events{"BeforeClose 1", "BeforeActivate 1", "TitleChange -1 late",
+                      "BeforeNavigate2 -1 http://127.0.0.1:9/late/", "Close 1"}));
+}
+
+TEST_F(TabSet, EveryUncachedTopLevelNavigationQueuesOneDownload) {
+  tabs->AddPage(L"http://127.0.0.1:9/nocache/a", true);
+  unsigned long long before = IconQueue::AppendedTotal();
+  Engine(0)->RaiseBeforeNavigate(L"http://127.0.0.1:9/nocache/b");
+  Engine(0)->RaiseBeforeNavigate(L"http://127.0.0.1:9/nocache/b");  // same site again: queued again
+  EXPECT_EQ(IconQueue::AppendedTotal(), before + 2);
+}
+
+TEST_F(TabSet, IconComesFromTheCacheOnTheNextNavigationOnceTheWorkerDownloadedIt) {
+  std::string error;
+  std::wstring base = testsupport::DemoPortalBase(&error);
+  ASSERT_FALSE(base.empty()) << error;
+  std::wstring iconUrl = base + L"/favicon.ico";
+  DeleteUrlCacheEntryW(iconUrl.c_str());  // start uncached, whatever ran before
+  unsigned long long queued = IconQueue::AppendedTotal();
+  tabs->AddPage(base + L"/game", true);
+  EXPECT_EQ(Page(0)->Icon, tabs->Params.DefaultIconImage);  // not cached yet
+  EXPECT_EQ(IconQueue::AppendedTotal(), queued + 1);
+
+  // The worker fills the real URL cache in the background.
+  std::wstring iconAddress, localFile;
+  DWORD start = GetTickCount();
+  while (localFile.empty() && GetTickCount() - start < 10000) {
+    Application.ProcessMessages();
+    Sleep(20);
+    FindCachedFavicon(base + L"/game", iconAddress, localFile);
+  }
+  ASSERT_FALSE(localFile.empty()) << "the worker did not fill the URL cache";
+  EXPECT_EQ(iconAddress, iconUrl);
+
+  Engine(0)->RaiseBeforeNavigate(base + L"/game?second");
+  ASSERT_TRUE(Page(0)->Icon);
+  EXPECT_NE(Page(0)->Icon, tabs->Params.DefaultIconImage) << "icon not taken from the URL cache";
+  EXPECT_GE(Page(0)->Icon->GetWidth(), 16u);
+  EXPECT_EQ(IconQueue::AppendedTotal(), queued + 1);  // found: nothing more queued
+  EXPECT_TRUE(Page(0)->Loading);
+}
+
+TEST_F(TabSet, CommandStateAndMoveRequests) {
+  tabs->AddPage(L"http://127.0.0.1:9/a/", true);
+  tabs->AddPage(L"http://127.0.0.1:9/b/", false);
+  Engine(0)->RaiseCommandStateChange(2, true);
+  Engine(0)->RaiseCommandStateChange(1, true);
+  Engine(0)->RaiseCommandStateChange(3, false);
+  EXPECT_TRUE(Page(0)->CanGoBack);
+  EXPECT_TRUE(Page(0)->CanGoForward);
+  Engine(0)->RaiseCommandStateChange(2, false);
+  EXPECT_FALSE(Page(0)->CanGoBack);
+
+  // The active page is put back into the page area at once; an inactive one is left alone
+  // until it is activated.
+  Page(0)->SetBounds(50, 60, 70, 80);
+  Engine(0)->RaiseMoveTo(50, 60);
+  EXPECT_EQ(Page(0)->Left(), 2);
+  EXPECT_EQ(Page(0)->Height(), 200);
+  Page(1)->SetBounds(50, 60, 70, 80);
+  Engine(1)->RaiseMoveBy(5, 5);
+  EXPECT_EQ(Page(1)->Left(), 50);
+  tabs->ActivateTab(1);
+  EXPECT_EQ(Page(1)->Left(), 2);
+  EXPECT_EQ(Page(1)->Width(), 300);
+
+  tabs->SetPageBounds(0, 0, 640, 480);
+  EXPECT_EQ(Page(1)->Width(), 640);
+  EXPECT_EQ(Page(0)->Width(), 300);  // inactive pages follow when activated
+}
+
+TEST_F(TabSet, GameWindowClosingItsPageFromThePagesOwnEvent) {
+  ThreeTabs(2);
+  tabs->OnWindowClosing = [this](int i, TStdEmBrowser*, VARIANT_BOOL, VARIANT_BOOL&) {
+    tabs->CloseTab(i);
+  };
+  lastClosingWindow = Page(2)->Handle();
+  Engine(2)->RaiseWindowClosing();
+  EXPECT_EQ(tabs->GetCount(), 2);
+  EXPECT_FALSE(IsWindow(lastClosingWindow));
+  EXPECT_EQ(tabs->GetActiveIndex(), 1);
+}
+
+// ---- load ----------------------------------------------------------------------------------------
+
+namespace {
+// Windows of this thread, top-level and child (Wine reports no GDI/user object counts, so the
+// windows are counted one by one).
+int CountThreadWindows() {
+  struct Counter {
+    static BOOL CALLBACK Child(HWND, LPARAM p) {
+      ++*reinterpret_cast<int*>(p);
+      return TRUE;
+    }
+    static BOOL CALLBACK Top(HWND w, LPARAM p) {
+      ++*reinterpret_cast<int*>(p);
+      EnumChildWindows(w, Child, p);
+      return TRUE;
+    }
+  };
+  int n = 0;
+  EnumThreadWindows(GetCurrentThreadId(), Counter::Top, reinterpret_cast<LPARAM>(&n));
+  return n;
+}
+}  // namespace
+
+// With the system control: every cycle creates and tears down a real OLE object.
+TEST(TabSetLoad, HundredAddAndCloseCyclesLeakNothingAndFreeEveryPage) {
+  TTestGameForm form;
+  form.Create();
+  TstdBrowser tabs(&form);
+  tabs.SetPageBounds(0, 32, 400, 200);
+  tabs.OnBeforeNavigate2 = [](int, TStdEmBrowser*, IDispatch*, VARIANT*, VARIANT*, VARIANT*,
+                              VARIANT*, VARIANT*, VARIANT_BOOL& cancel) { cancel = VARIANT_TRUE; };
+  // Warm-up: the first page registers classes and loads the control's libraries.
+  tabs.CloseTab(tabs.AddPage(L"app://warm", true));
+  HANDLE process = GetCurrentProcess();
+  DWORD gdi0 = GetGuiResources(process, GR_GDIOBJECTS);
+  DWORD user0 = GetGuiResources(process, GR_USEROBJECTS);
+  DWORD handles0 = 0;
+  GetProcessHandleCount(process, &handles0);
+  int windows0 = CountThreadWindows();
+  std::vector<HWND> pages;
+  for (int i = 0; i < 100; ++i) {
+    int index = tabs.AddPage(L"app://cycle/" + std::to_wstring(i), true);
+    ASSERT_EQ(index, 0);
+    ASSERT_TRUE(tabs.GetPage(0)->Application()) << "the system control was not created";
+    pages.push_back(tabs.GetPage(0)->Handle());
+    tabs.CloseTab(index);
+  }
+  Application.ProcessMessages();
+  EXPECT_EQ(tabs.GetCount(), 0);
+  for (HWND w : pages) EXPECT_FALSE(IsWindow(w)) << "a page was not freed";
+  EXPECT_EQ(CountThreadWindows(), windows0);
+  DWORD handles1 = 0;
+  GetProcessHandleCount(process, &handles1);
+  // Zero everywhere under Wine, real counts on Windows.
+  EXPECT_LE(GetGuiResources(process, GR_GDIOBJECTS), gdi0 + 2);
+  EXPECT_LE(GetGuiResources(process, GR_USEROBJECTS), user0 + 2);
+  EXPECT_LE(handles1, handles0 + 4);
+}
