@@ -5,6 +5,8 @@
 #include "core/NineGrid.h"
 #include "ui/stdUIGraphics.h"
 
+#include <cstring>
+
 namespace {
 
 int R(double v) { return RoundHalfUp(v); }
@@ -165,17 +167,32 @@ void TstdBrowser::RefreshTabBar() {
 
 void TstdBrowser::ClearArea(const TSizeRect& rect) {
   // The surface's ClearRect, done in place: the same transparent pixels without rebuilding the
-  // whole surface bitmap for every tab (the animation repaints every loading tab 20 times a
-  // second).
+  // whole surface bitmap for every tab (the animation repaints the loading tabs 20 times a
+  // second). Written straight into the bitmap: a transparent fill through GDI+ costs about a
+  // tenth of a millisecond per rectangle under Wine.
   Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
-  if (!g || rect.Width <= 0 || rect.Height <= 0) return;
+  auto* bmp = static_cast<Gdiplus::Bitmap*>(surface_ ? surface_->Image().get() : nullptr);
+  if (!g || !bmp) return;
+  TRect r = RectIntersection(EdgeRect(rect), TRect{0, 0, static_cast<int32_t>(bmp->GetWidth()),
+                                                   static_cast<int32_t>(bmp->GetHeight())});
+  if (!RectNotEmpty(r)) return;
+  g->Flush(Gdiplus::FlushIntentionSync);
+  Gdiplus::Rect area(r.Left, r.Top, r.Width(), r.Height());
+  Gdiplus::BitmapData data;
+  if (bmp->LockBits(&area, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) ==
+      Gdiplus::Ok) {
+    for (int y = 0; y < r.Height(); ++y)
+      memset(static_cast<BYTE*>(data.Scan0) + y * data.Stride, 0, r.Width() * 4u);
+    bmp->UnlockBits(&data);
+    return;
+  }
   Gdiplus::GraphicsState state = g->Save();
   g->ResetClip();
   g->SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
   g->SetSmoothingMode(Gdiplus::SmoothingModeNone);
   g->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
   Gdiplus::SolidBrush transparent{Gdiplus::Color(0x00000000)};
-  g->FillRectangle(&transparent, rect.X, rect.Y, rect.Width, rect.Height);
+  g->FillRectangle(&transparent, r.Left, r.Top, r.Width(), r.Height());
   g->Restore(state);
 }
 

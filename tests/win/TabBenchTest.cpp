@@ -61,6 +61,9 @@ TEST(TabBench, DISABLED_AnimationTickAndRedrawTab) {
   double presentFull = MicrosecondsPer(runs, [&] { container.RectPresent(full); });
   std::printf("BENCH present: 50x32 %.1f us, 1038x32 %.1f us\n", presentSmall, presentFull);
   std::printf("BENCH parts: ClearRect %.1f us, DrawTab %.1f us, RectRefresh %.1f us (container RectRedraw %.1f us)\n", clear, draw, present, redrawOnly);
+  double repaint = MicrosecondsPer(runs, [&] { tabs.RepaintTabBar(); });
+  std::printf("BENCH drawing only (nothing presented): DrawTab %.1f us, RepaintTabBar %.1f us, "
+              "ratio %.1f\n", draw, repaint, repaint / draw);
   std::printf("BENCH AnimationTick with 20 loading tabs: %.1f us per tick (target <= 1000 us)\n",
               tick);
   std::printf("BENCH RedrawTab: %.1f us; RefreshTabBar: %.1f us; full/partial ratio %.1f\n", redraw,
