@@ -260,3 +260,24 @@ TEST_F(TabBar, AddPageCloseTabAndPopUpsRepaintTheWholeBarOnceInTheirOrder) {
   TScriptedWebEngine::Of(tabs->GetPage(0))->RaiseNewWindow2();
   EXPECT_EQ(log, (Events{"Activate 1", "Refresh", "NewTab 1"}));
 }
+
+TEST_F(TabBar, NarrowTabsShowNeitherIconNorLoadingAnimation) {
+  AddTabs(22);  // 1000 / 22 = 45.5 px: the title area would be 9 px, so the icon goes
+  ASSERT_EQ(tabs->GetPage(0)->IconRect.Width, 0);
+  tabs->GetPage(0)->Loading = true;
+  tabs->GetPage(0)->AnimFrame = 2;
+  tabs->RedrawTab(0);
+  tabs->AnimationTick();
+  int iconPixels = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 91; ++x) {  // tabs 0 and 1
+      Gdiplus::ARGB p = At(x, y);
+      if (p == kIcon || p == 0xFF00FFFFu || p == 0xFFFFFF00u || p == 0xFFFF00FFu) iconPixels++;
+    }
+  EXPECT_EQ(iconPixels, 0);
+  // Fewer tabs bring the icons back.
+  tabs->CloseTab(21);
+  for (int i = 0; i < 9; ++i) tabs->CloseTab(0);
+  ASSERT_EQ(tabs->GetCount(), 12);
+  EXPECT_EQ(tabs->GetPage(0)->IconRect.Width, 16);
+}
