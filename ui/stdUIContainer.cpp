@@ -2,12 +2,15 @@
 
 #include "platform/Application.h"
 #include "platform/MessageTime.h"
+#include "platform/ScopedWin.h"
 #include "ui/stdUIElementLogic.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUIbutton.h"
 #include "ui/stdUIimage.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwctype>
 
 namespace {
@@ -32,6 +35,53 @@ std::shared_ptr<Gdiplus::Image> LoadImageFile(const std::wstring& fileName) {
   std::shared_ptr<Gdiplus::Image> image(Gdiplus::Image::FromFile(fileName.c_str(), FALSE));
   if (!image || image->GetLastStatus() != Gdiplus::Ok || image->GetWidth() == 0) return nullptr;
   return image;
+}
+
+// A surface whose pixels live in a DIB section selected into a memory DC, so GDI can copy it to
+// a window directly. The image's deleter frees the bitmap, the DC and the DIB, in that order.
+struct TDibSurface {
+  TstdUISurface Surface;
+  HDC DC = nullptr;
+};
+TDibSurface MakeDibSurface(int32_t width, int32_t height) {
+  TDibSurface out;
+  if (width <= 0 || height <= 0) return out;
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = width;
+  bi.bmiHeader.biHeight = -height;  // top-down, like a GDI+ bitmap
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!dib || !bits) {
+    if (dib) DeleteObject(dib);
+    return out;
+  }
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = dc ? SelectObject(dc, dib) : nullptr;
+  auto* bitmap = new Gdiplus::Bitmap(width, height, width * 4, PixelFormat32bppARGB,
+                                     static_cast<BYTE*>(bits));
+  std::shared_ptr<Gdiplus::Image> image(bitmap, [dib, dc, old](Gdiplus::Image* p) {
+    delete p;
+    if (dc) {
+      SelectObject(dc, old);
+      DeleteDC(dc);
+    }
+    DeleteObject(dib);
+  });
+  if (!dc || bitmap->GetLastStatus() != Gdiplus::Ok) return out;
+  Gdiplus::Graphics* g = Gdiplus::Graphics::FromImage(bitmap);
+  if (!g || g->GetLastStatus() != Gdiplus::Ok) {
+    delete g;
+    return out;
+  }
+  out.Surface.Graphics =
+      std::shared_ptr<Gdiplus::Graphics>(g, [image](Gdiplus::Graphics* p) { delete p; });
+  out.Surface.Image = std::move(image);
+  out.DC = dc;
+  return out;
 }
 
 }  // namespace
@@ -198,8 +248,13 @@ void TstdUIContainer::DispatchMouse(TWMMouse& mouse) {
 void TstdUIContainer::ResetGraphics() {
   params_.Graphics.reset();
   params_.Image.reset();
-  TstdUISurface s = MakeSurface(params_.AttachRect.Width(), params_.AttachRect.Height());
+  dibImage_ = nullptr;
+  dibDC_ = nullptr;
+  TDibSurface dib = MakeDibSurface(params_.AttachRect.Width(), params_.AttachRect.Height());
+  TstdUISurface& s = dib.Surface;
   if (!s.Graphics) return;  // a zero-sized AttachRect: no surface, nothing draws
+  dibImage_ = s.Image.get();
+  dibDC_ = dib.DC;
   s.Graphics->Clear(Gdiplus::Color(params_.BackColor));
   s.Graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   s.Graphics->SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
@@ -230,11 +285,25 @@ void TstdUIContainer::RectRedraw(const TRect& rect) {
     if (elements_[i]) elements_[i]->RectRedraw(rect);
 }
 
-void TstdUIContainer::PresentPart(const TRect& rect) {
+void TstdUIContainer::PresentPart(const TRect& part) {
   if (!params_.Image || !params_.HostHandle || !IsWindow(params_.HostHandle)) return;
+  const TRect& a = params_.AttachRect;
+  const TRect rect = RectIntersection(part, {0, 0, a.Width(), a.Height()});
+  if (!RectNotEmpty(rect)) return;
+  // An opaque back colour makes the whole surface opaque (everything is composed over it), so
+  // blending equals copying: hand the pixels to GDI directly, much cheaper than a GDI+ draw.
+  if (params_.Image.get() == dibImage_ && dibDC_ && (params_.BackColor >> 24) == 0xFF) {
+    ScopedGetDC dc(params_.HostHandle);
+    if (dc) {
+      GdiFlush();
+      BitBlt(dc, a.Left + rect.Left, a.Top + rect.Top, rect.Width(), rect.Height(), dibDC_,
+             rect.Left, rect.Top, SRCCOPY);
+      return;
+    }
+  }
+  // Otherwise blend the surface over what the window shows.
   Gdiplus::Graphics window(params_.HostHandle, FALSE);
   if (window.GetLastStatus() != Gdiplus::Ok) return;
-  const TRect& a = params_.AttachRect;
   window.DrawImage(params_.Image.get(), Gdiplus::Rect(a.Left + rect.Left, a.Top + rect.Top,
                                                       rect.Width(), rect.Height()),
                    rect.Left, rect.Top, rect.Width(), rect.Height(), Gdiplus::UnitPixel);
@@ -497,16 +566,26 @@ void DrawPieceClipped(Gdiplus::Graphics* g, Gdiplus::Image* image, const TSizeRe
                  Gdiplus::UnitPixel, attrs);
     return;
   }
-  // Stretched: the same call as the whole draw, limited by a clip, so the pixels inside clip are
-  // exactly those of the whole draw (interpolation near the cut included).
-  auto draw = [&] {
-    g->DrawImage(image, Gdiplus::Rect(dst.X, dst.Y, dst.Width, dst.Height), src.X, src.Y,
-                 src.Width, src.Height, Gdiplus::UnitPixel, attrs);
+  // Stretched: only the source pixels the clip needs, plus a margin for the interpolation
+  // kernel, drawn at exactly the place they take in the whole draw and cut to the clip. The
+  // pixels inside the clip are those of the whole draw, and the work is that of the clip.
+  const double scaleX = static_cast<double>(dst.Width) / src.Width;
+  const double scaleY = static_cast<double>(dst.Height) / src.Height;
+  constexpr int kMargin = 3;
+  auto sourceSpan = [](int32_t c0, int32_t c1, int32_t d0, int32_t s0, int32_t sLen, double scale,
+                       int32_t& from, int32_t& to) {
+    from = std::max(s0, static_cast<int32_t>(std::floor(s0 + (c0 - d0) / scale)) - kMargin);
+    to = std::min(s0 + sLen, static_cast<int32_t>(std::ceil(s0 + (c1 - d0) / scale)) + kMargin);
   };
-  if (c == whole) {
-    draw();
-  } else {
-    ScopedClip scoped(g, c);
-    draw();
-  }
+  int32_t sx0, sx1, sy0, sy1;
+  sourceSpan(c.Left, c.Right, dst.X, src.X, src.Width, scaleX, sx0, sx1);
+  sourceSpan(c.Top, c.Bottom, dst.Y, src.Y, src.Height, scaleY, sy0, sy1);
+  const Gdiplus::RectF part(static_cast<float>(dst.X + (sx0 - src.X) * scaleX),
+                            static_cast<float>(dst.Y + (sy0 - src.Y) * scaleY),
+                            static_cast<float>((sx1 - sx0) * scaleX),
+                            static_cast<float>((sy1 - sy0) * scaleY));
+  ScopedClip scoped(g, c);
+  g->DrawImage(image, part, static_cast<float>(sx0), static_cast<float>(sy0),
+               static_cast<float>(sx1 - sx0), static_cast<float>(sy1 - sy0), Gdiplus::UnitPixel,
+               attrs);
 }

@@ -278,6 +278,10 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
 
   TstdUIContainerParams params_;
   std::vector<std::unique_ptr<TstdUIBase>> elements_;  // owned; z-order
+  // The memory DC holding the DIB section that backs the surface made by ResetGraphics (kept alive
+  // by the surface image). Lets an opaque surface go to the window with a plain BitBlt.
+  Gdiplus::Image* dibImage_ = nullptr;  // not owned: the surface it belongs to
+  HDC dibDC_ = nullptr;                 // owned by that surface
 };
 
 // ---- Helpers the element kinds share -------------------------------------------------------------
@@ -315,7 +319,8 @@ class ScopedClip {
 };
 // Draws the part of piece (the source src drawn into dst, as one DrawImage call would) that lies
 // inside clip, with exactly the pixels of the whole draw: 1:1 pieces are copied from the matching
-// source part, stretched ones are drawn whole under a clip. attrs may be null.
+// source part; stretched ones draw the source pixels the clip needs (with a margin for the
+// interpolation kernel) at their place in the whole draw, cut to the clip. attrs may be null.
 void DrawPieceClipped(Gdiplus::Graphics* g, Gdiplus::Image* image, const TSizeRect& src,
                       const TSizeRect& dst, const TRect& clip,
                       Gdiplus::ImageAttributes* attrs = nullptr);

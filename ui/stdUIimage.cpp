@@ -53,26 +53,55 @@ void TstdUIimage::RectRedraw(const TRect& destRect) {
 
 void TstdUIimage::Paint(const TRect& clip) {
   Gdiplus::Graphics* g = Graphics();
-  Gdiplus::Image* image = params_.Image.get();
-  if (!params_.Visible || !g || !image) return;
+  if (!params_.Visible || !g || !params_.Image) return;
   if (!RectNotEmpty(clip)) return;
+  if (Gdiplus::Image* rendered = Rendered(g)) {
+    const TSizeRect whole{0, 0, params_.Width, params_.height};
+    DrawPieceClipped(g, rendered, whole, {params_.Left, params_.Top, params_.Width, params_.height},
+                     clip);
+    return;
+  }
+  DrawPicture(g, params_.Left, params_.Top, clip);
+}
+
+Gdiplus::Image* TstdUIimage::Rendered(Gdiplus::Graphics* target) {
+  // Large elements are drawn directly rather than kept twice in memory.
+  constexpr int64_t kMaxPixels = 4096 * 1024;
+  const TRenderKey key{params_.Image.get(), params_.Width,    params_.height,
+                       params_.DrawStyle,   params_.GridRect, target->GetInterpolationMode()};
+  if (rendered_.Image && key == renderedKey_) return rendered_.Image.get();
+  rendered_ = TstdUISurface();
+  renderedKey_ = key;
+  if (static_cast<int64_t>(params_.Width) * params_.height > kMaxPixels) return nullptr;
+  TstdUISurface s = MakeSurface(params_.Width, params_.height);
+  if (!s.Graphics) return nullptr;
+  s.Graphics->Clear(Gdiplus::Color(0, 0, 0, 0));
+  s.Graphics->SetInterpolationMode(target->GetInterpolationMode());
+  s.Graphics->SetSmoothingMode(target->GetSmoothingMode());
+  DrawPicture(s.Graphics.get(), 0, 0, {0, 0, params_.Width, params_.height});
+  rendered_ = std::move(s);
+  return rendered_.Image.get();
+}
+
+void TstdUIimage::DrawPicture(Gdiplus::Graphics* g, int32_t left, int32_t top, const TRect& clip) {
+  Gdiplus::Image* image = params_.Image.get();
   const int32_t W = static_cast<int32_t>(image->GetWidth());
   const int32_t H = static_cast<int32_t>(image->GetHeight());
-  const TSizeRect bounds{params_.Left, params_.Top, params_.Width, params_.height};
+  const TSizeRect bounds{left, top, params_.Width, params_.height};
+  const TRect rect{left, top, left + params_.Width, top + params_.height};
   switch (params_.DrawStyle) {
-    case Enumartwork:
+    case Enumartwork: {
       // At its own size, cut off at the bounds.
-    {
       const int32_t w = std::min(W, bounds.Width), h = std::min(H, bounds.Height);
       DrawPieceClipped(g, image, {0, 0, w, h}, {bounds.X, bounds.Y, w, h}, clip);
       break;
     }
     case EnumTilesMap:
-      for (const TImagePiece& tile : TilePieces(GetRect(), W, H))
+      for (const TImagePiece& tile : TilePieces(rect, W, H))
         DrawPieceClipped(g, image, tile.Src, tile.Dst, clip);
       break;
     case EnumGrid:
-      for (const TImagePiece& piece : NineGridPieces({0, 0, W, H}, GetRect(), params_.GridRect))
+      for (const TImagePiece& piece : NineGridPieces({0, 0, W, H}, rect, params_.GridRect))
         DrawPieceClipped(g, image, piece.Src, piece.Dst, clip);
       break;
     case EnumStretch:

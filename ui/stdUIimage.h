@@ -83,6 +83,13 @@ class TstdUIimage : public TstdUIBase {
  private:
   // Paints the part of the picture inside clip (container coordinates).
   void Paint(const TRect& clip);
+  // Draws the picture in its style with the element's top-left corner at (left, top).
+  void DrawPicture(Gdiplus::Graphics* g, int32_t left, int32_t top, const TRect& clip);
+  // The picture as the element shows it, drawn once at the element's size and copied 1:1 on
+  // each paint, so a small repaint over a large stretched background costs only its own pixels.
+  // Rebuilt when the picture, the size, the style or the grid changes; null when it cannot be
+  // made (the picture is then drawn directly).
+  Gdiplus::Image* Rendered(Gdiplus::Graphics* target);
 
   IstdUIContainer* container_;  // not owned
   TstdUIImageParams params_;
@@ -90,4 +97,17 @@ class TstdUIimage : public TstdUIBase {
   int32_t enterTime_ = 0;               // message time hovering began
   int32_t downTime_ = 0;                // message time of the last press
   std::unique_ptr<TstdUItooltip> tip_;  // made on demand
+  struct TRenderKey {
+    Gdiplus::Image* Picture = nullptr;
+    int32_t Width = 0, Height = 0;
+    TstdUIImageDrawStyle Style = EnumStretch;
+    TRect Grid;
+    Gdiplus::InterpolationMode Interpolation = Gdiplus::InterpolationModeDefault;
+    bool operator==(const TRenderKey& o) const {
+      return Picture == o.Picture && Width == o.Width && Height == o.Height && Style == o.Style &&
+             Grid == o.Grid && Interpolation == o.Interpolation;
+    }
+  };
+  TRenderKey renderedKey_;
+  TstdUISurface rendered_;  // derived from Params; see Rendered
 };

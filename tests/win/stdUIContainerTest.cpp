@@ -194,6 +194,12 @@ TEST_F(UIHostTest, PaintPresentsTheSurfaceOnTheWindowOnceNoOtherPaintIsQueued) {
   container->RectRefresh({0, 0, 20, 20});
   EXPECT_EQ(ScreenPixel(hwnd(), 10 + 5, 20 + 5), RGB(0, 0xC0, 0));
   EXPECT_EQ(ScreenPixel(hwnd(), 10 + 25, 20 + 25), RGB(0x20, 0x40, 0xC0));
+
+  // A see-through surface blends over what the window shows.
+  container->SetBackColor(0x00000000);
+  container->Refresh();
+  EXPECT_EQ(ScreenPixel(hwnd(), 10 + 25, 20 + 25), RGB(0x20, 0x40, 0xC0));
+  EXPECT_EQ(ScreenPixel(hwnd(), 10 + 110, 20 + 110), RGB(0xE0, 0xA0, 0x10));
 }
 
 TEST_F(UIHostTest, DestroyingTheContainerWithARunningTimerLetsNoTickThrough) {

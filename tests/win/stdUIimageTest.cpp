@@ -1,0 +1,145 @@
+// The image element: the four draw styles, RectRedraw giving exactly the pixels of Redraw inside
+// the rectangle, and the hover tip.
+#include "UITestHost.h"
+
+#include "ui/stdUIimage.h"
+
+namespace {
+
+constexpr TRect kAttach{0, 0, 360, 140};
+
+// Pixels of rect that differ between a whole Redraw and a RectRedraw over a scrambled surface.
+int RectRedrawMismatches(TstdUIContainer& c, const TRect& r) {
+  c.Redraw();
+  std::vector<Gdiplus::ARGB> whole = PixelsOf(c.Image().get(), r);
+  c.Graphics()->Clear(Gdiplus::Color(0xFF13579B));
+  c.RectRedraw(r);
+  std::vector<Gdiplus::ARGB> part = PixelsOf(c.Image().get(), r);
+  int mismatches = 0;
+  for (size_t i = 0; i < whole.size(); i++) mismatches += whole[i] != part[i];
+  return mismatches;
+}
+
+struct StyleCase {
+  const char* name;
+  TstdUIImageDrawStyle style;
+  int picW, picH;
+  TRect grid;
+  TRect bounds;
+  std::vector<TRect> rects;  // repaint rectangles, container coordinates
+};
+
+}  // namespace
+
+class ImageStyleTest : public UIHostTest, public testing::WithParamInterface<StyleCase> {};
+
+TEST_P(ImageStyleTest, RectRedrawEqualsRedrawInsideTheRectangle) {
+  const StyleCase& c = GetParam();
+  container->Attach(hwnd(), kAttach);
+  container->SetBackColor(0xFF202020);
+  TstdUIimage* img = nullptr;
+  ASSERT_TRUE(container->AddImage(&img, BusyPicture(c.picW, c.picH), L"img_test", c.bounds.Left,
+                                  c.bounds.Top, c.bounds.Width(), c.bounds.Height(), false));
+  img->SetDrawStyle(c.style);
+  img->SetGridRect(c.grid);
+  for (const TRect& r : c.rects)
+    EXPECT_EQ(RectRedrawMismatches(*container, r), 0)
+        << c.name << " rect " << r.Left << "," << r.Top << "," << r.Right << "," << r.Bottom;
+  // The picture really is drawn (not two equally empty results).
+  container->Redraw();
+  EXPECT_NE(PixelAt(container->Image().get(), c.bounds.Left + 1, c.bounds.Top + 1), 0xFF202020u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Styles, ImageStyleTest,
+    testing::Values(
+        StyleCase{"artwork", Enumartwork, 30, 20, {}, {5, 5, 30, 20},
+                  {{0, 0, 360, 140}, {10, 8, 22, 13}, {0, 0, 12, 9}, {29, 19, 60, 60}}},
+        StyleCase{"artwork larger than its picture", Enumartwork, 30, 20, {}, {5, 5, 70, 50},
+                  {{0, 0, 360, 140}, {20, 10, 50, 40}}},
+        StyleCase{"tiles", EnumTilesMap, 16, 16, {}, {3, 4, 43, 41},
+                  {{0, 0, 360, 140}, {15, 15, 25, 30}, {18, 19, 20, 21}, {40, 30, 90, 90}}},
+        StyleCase{"stretch", EnumStretch, 10, 8, {}, {2, 3, 99, 56},
+                  {{0, 0, 360, 140}, {20, 20, 41, 33}, {2, 3, 5, 5}, {90, 50, 120, 60}}},
+        StyleCase{"title band grid", EnumGrid, 6, 32, {2, 2, 4, 30}, {0, 0, 300, 32},
+                  {{0, 0, 360, 140}, {0, 0, 3, 3}, {1, 1, 299, 31}, {150, 0, 300, 32},
+                   {297, 29, 301, 33}}},
+        StyleCase{"dialog grid", EnumGrid, 284, 48, {3, 31, 281, 45}, {7, 5, 350, 131},
+                  {{0, 0, 360, 140}, {100, 20, 140, 60}, {300, 100, 360, 140}, {0, 30, 12, 40}}}),
+    [](const testing::TestParamInfo<StyleCase>& info) {
+      std::string n = info.param.name;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(UIHostTest, ImageStylesPutTheRightPixelsWhere) {
+  container->Attach(hwnd(), kAttach);
+  container->SetBackColor(0xFF000000);
+  // A 6x32 title band: red corners, green edges, blue centre (grid 2, 2, 4, 30).
+  auto band = MakePicture(6, 32, [](int x, int y) -> Gdiplus::ARGB {
+    bool midX = x >= 2 && x < 4, midY = y >= 2 && y < 30;
+    if (midX && midY) return 0xFF0000FF;
+    if (midX || midY) return 0xFF00FF00;
+    return 0xFFFF0000;
+  });
+  TstdUIimage* img = nullptr;
+  ASSERT_TRUE(container->AddImage(&img, band, L"img_Frmback", 0, 0, 300, 32, false));
+  img->SetDrawStyle(EnumGrid);
+  img->SetGridRect({2, 2, 4, 30});
+  container->Redraw();
+  Gdiplus::Image* s = container->Image().get();
+  EXPECT_EQ(PixelAt(s, 0, 0), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(s, 298, 31), 0xFFFF0000u);  // corners keep 2x2 at the far end
+  EXPECT_EQ(PixelAt(s, 150, 0), 0xFF00FF00u);   // top edge stretched
+  EXPECT_EQ(PixelAt(s, 0, 16), 0xFF00FF00u);    // left edge stretched
+  EXPECT_EQ(PixelAt(s, 150, 16), 0xFF0000FFu);  // centre
+  EXPECT_EQ(PixelAt(s, 300, 16), 0xFF000000u);  // nothing outside the element
+
+  // Tiles: a 16x16 picture on 40x16 ends with an 8-pixel cut.
+  img->SetImage(MakePicture(16, 16, [](int x, int) { return x < 8 ? 0xFFFFFFFFu : 0xFF808080u; }));
+  img->SetDrawStyle(EnumTilesMap);
+  img->Move(0, 40, 40, 16, false);
+  container->Redraw();
+  EXPECT_EQ(PixelAt(s, 33, 45), 0xFFFFFFFFu);
+  EXPECT_EQ(PixelAt(s, 39, 45), 0xFFFFFFFFu);  // the third tile is the picture's left half
+  EXPECT_EQ(PixelAt(s, 40, 45), 0xFF000000u);
+
+  // A repaint rectangle that does not meet an artwork element draws nothing of it.
+  img->SetDrawStyle(Enumartwork);
+  img->Move(0, 40, 100, 100, false);
+  container->Graphics()->Clear(Gdiplus::Color(0xFF010203));
+  container->SetBackColor(0x00000000);
+  container->RectRedraw({200, 0, 260, 30});
+  EXPECT_EQ(PixelAt(s, 210, 10), 0xFF010203u);
+}
+
+TEST_F(UIHostTest, ImageTipShowsAfterTheDelayAndShowTipFalseThenTrueMakesANewOne) {
+  container->Attach(hwnd(), kAttach);
+  TstdUIimage* img = nullptr;
+  ASSERT_TRUE(container->AddImage(&img, SolidPicture(8, 8, 0xFF00FF00), L"img_icon", 20, 20, 40,
+                                  40, false));
+  img->SetTipText(L"图标 icon");
+  ASSERT_TRUE(img->Tip());
+  HWND first = img->Tip()->TipWindow();
+  img->SetShowTip(false);
+  EXPECT_EQ(img->Tip(), nullptr);
+  EXPECT_FALSE(IsWindow(first));
+  img->SetShowTip(true);
+  ASSERT_TRUE(img->Tip());
+  EXPECT_TRUE(IsWindow(img->Tip()->TipWindow()));
+
+  DrivenClock clock;
+  CursorTo(hwnd(), 30, 30);
+  SendMouse(hwnd(), WM_MOUSEMOVE, 30, 30);
+  clock.now += 500;
+  img->LeaveTimerTick();
+  EXPECT_FALSE(img->Tip()->IsShowing());  // not more than 500 ms yet
+  clock.now += 1;
+  img->LeaveTimerTick();
+  EXPECT_TRUE(img->Tip()->IsShowing());
+  CursorTo(nullptr, 1, 1);
+  img->LeaveTimerTick();
+  EXPECT_FALSE(img->Tip()->IsShowing());
+  EXPECT_FALSE(img->LeaveTimerRunning());
+}
