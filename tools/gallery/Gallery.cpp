@@ -9,6 +9,7 @@
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUISkin.h"
+#include "ui/stdUIToolbar.h"
 #include "ui/stdUIbutton.h"
 #include "ui/stdUIimage.h"
 
@@ -49,6 +50,7 @@ class TFGallery : public TForm {
     AddBackground();
     AddButtons();
     AddTitleBand();
+    AddToolbar();
     AddImages();
     AddLabelAndSurface();
     // The first WM_PAINT presents the surface.
@@ -127,6 +129,29 @@ class TFGallery : public TForm {
     b->SetParams(p);
   }
 
+  // The game window's toolbar on the title band, left of the title buttons, on a surface narrowed
+  // so that its last two items hide behind the chevron.
+  void AddToolbar() {
+    TstdUIGraphics* surface = nullptr;
+    UIcontainer->AddGraphics(&surface, L"GraphicsToolBar1", 300, 124, 400, 24, false);
+    if (!surface) return;
+    toolbar = std::make_unique<TstdUIToolbar>(this);
+    toolbar->AttachGraphics(surface, UIcontainer.get());
+    toolbar->SetItemImage(Skin(L"img_tb_item"));
+    toolbar->SetDropDownImage(Skin(L"img_tb_dropdown"));
+    toolbar->SetArrowImage(Skin(L"img_tb_arrow"));
+    toolbar->SetItemGrid(SkinToolbarGridRect);
+    toolbar->AddItem(L"登陆其他账号", 7, Skin(L"tb_addaccount"), L"tb_addaccount", L"登陆其他账号");
+    toolbar->AddItem(L"", 3, Skin(L"tb_fullscreen"), L"tb_fullscreen", L"全屏切换");
+    toolbar->AddItem(L"", 3, Skin(L"tb_voiceopen"), L"tb_voice", L"游戏静音");
+    toolbar->AddItem(L"", 3, Skin(L"tb_minimize"), L"tb_minimize", L"隐藏至托盘图标");
+    toolbar->AddItem(L"", 11, Skin(L"tb_tool"), L"tb_tool", L"常用工具");
+    toolbar->Rebuild();
+    const int32_t width = toolbar->Item(3).ItemRect.X + kRebarWidth;
+    surface->Move(628 - 39 - 27 - 27 - 6 - width, -1, width, 24, false);
+    toolbar->Rebuild();
+  }
+
   // The four image styles.
   void AddImages() {
     AddText(L"lab_images", L"图片 Images", 12, 166, 0xFF1F5FAF);
@@ -192,6 +217,7 @@ class TFGallery : public TForm {
   }
 
   std::unique_ptr<TstdUIContainer> UIcontainer;  // owned; owns the elements
+  std::unique_ptr<TstdUIToolbar> toolbar;        // owned; draws on a surface of UIcontainer
 };
 
 }  // namespace
