@@ -9,8 +9,6 @@
 #include "ui/stdUIbutton.h"
 #include "ui/stdUIimage.h"
 
-#include <algorithm>
-#include <cmath>
 #include <cwctype>
 
 namespace {
@@ -566,26 +564,10 @@ void DrawPieceClipped(Gdiplus::Graphics* g, Gdiplus::Image* image, const TSizeRe
                  Gdiplus::UnitPixel, attrs);
     return;
   }
-  // Stretched: only the source pixels the clip needs, plus a margin for the interpolation
-  // kernel, drawn at exactly the place they take in the whole draw and cut to the clip. The
-  // pixels inside the clip are those of the whole draw, and the work is that of the clip.
-  const double scaleX = static_cast<double>(dst.Width) / src.Width;
-  const double scaleY = static_cast<double>(dst.Height) / src.Height;
-  constexpr int kMargin = 3;
-  auto sourceSpan = [](int32_t c0, int32_t c1, int32_t d0, int32_t s0, int32_t sLen, double scale,
-                       int32_t& from, int32_t& to) {
-    from = std::max(s0, static_cast<int32_t>(std::floor(s0 + (c0 - d0) / scale)) - kMargin);
-    to = std::min(s0 + sLen, static_cast<int32_t>(std::ceil(s0 + (c1 - d0) / scale)) + kMargin);
-  };
-  int32_t sx0, sx1, sy0, sy1;
-  sourceSpan(c.Left, c.Right, dst.X, src.X, src.Width, scaleX, sx0, sx1);
-  sourceSpan(c.Top, c.Bottom, dst.Y, src.Y, src.Height, scaleY, sy0, sy1);
-  const Gdiplus::RectF part(static_cast<float>(dst.X + (sx0 - src.X) * scaleX),
-                            static_cast<float>(dst.Y + (sy0 - src.Y) * scaleY),
-                            static_cast<float>((sx1 - sx0) * scaleX),
-                            static_cast<float>((sy1 - sy0) * scaleY));
+  // Stretched: the same call as the whole draw, cut to the clip, so the pixels inside the clip are
+  // exactly those of the whole draw (interpolation near the cut included). The work is that of
+  // the whole piece: large stretched pictures are kept pre-rendered by their element instead.
   ScopedClip scoped(g, c);
-  g->DrawImage(image, part, static_cast<float>(sx0), static_cast<float>(sy0),
-               static_cast<float>(sx1 - sx0), static_cast<float>(sy1 - sy0), Gdiplus::UnitPixel,
-               attrs);
+  g->DrawImage(image, Gdiplus::Rect(dst.X, dst.Y, dst.Width, dst.Height), src.X, src.Y, src.Width,
+               src.Height, Gdiplus::UnitPixel, attrs);
 }

@@ -319,8 +319,7 @@ class ScopedClip {
 };
 // Draws the part of piece (the source src drawn into dst, as one DrawImage call would) that lies
 // inside clip, with exactly the pixels of the whole draw: 1:1 pieces are copied from the matching
-// source part; stretched ones draw the source pixels the clip needs (with a margin for the
-// interpolation kernel) at their place in the whole draw, cut to the clip. attrs may be null.
+// source part; stretched ones are drawn whole and cut to the clip. attrs may be null.
 void DrawPieceClipped(Gdiplus::Graphics* g, Gdiplus::Image* image, const TSizeRect& src,
                       const TSizeRect& dst, const TRect& clip,
                       Gdiplus::ImageAttributes* attrs = nullptr);

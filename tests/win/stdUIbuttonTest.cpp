@@ -60,17 +60,23 @@ TEST_F(ButtonTest, AddCutsTheStripAndRectRedrawEqualsRedrawInEveryState) {
       {"normal fading out", bsNormal, true, true, 1, 3}, {"down", bsDown, true, true, 5, 1},
       {"disabled", bsNormal, false, true, 5, 5},       {"hover without cache", bsHover, true, false, 1, 1},
   };
-  const TRect rects[] = {{0, 0, 300, 100}, {15, 8, 30, 20}, {9, 4, 20, 12}, {30, 15, 60, 40}};
-  for (const State& s : states) {
-    TstdUIbuttonParams p = b->Params();
-    p.State = s.state;
-    p.Enabled = s.enabled;
-    p.UseCache = s.useCache;
-    p.EnterStep = s.enterStep;
-    p.LeaveStep = s.leaveStep;
-    b->SetParams(p);
-    for (const TRect& r : rects)
-      EXPECT_EQ(RectRedrawMismatches(*container, r), 0) << s.name << " rect " << r.Left;
+  const TRect rects[] = {{0, 0, 300, 100}, {15, 8, 30, 20}, {9, 4, 20, 12}, {30, 15, 60, 40},
+                         {47, 20, 93, 35}};
+  // Its own size (looks copied 1:1), then stretched (looks scaled onto the bounds).
+  for (const TRect& bounds : {TRect{10, 5, 49, 27}, TRect{10, 5, 93, 35}}) {
+    b->Move(bounds.Left, bounds.Top, bounds.Width(), bounds.Height(), false);
+    for (const State& s : states) {
+      TstdUIbuttonParams p = b->Params();
+      p.State = s.state;
+      p.Enabled = s.enabled;
+      p.UseCache = s.useCache;
+      p.EnterStep = s.enterStep;
+      p.LeaveStep = s.leaveStep;
+      b->SetParams(p);
+      for (const TRect& r : rects)
+        EXPECT_EQ(RectRedrawMismatches(*container, r), 0)
+            << s.name << ", width " << bounds.Width() << ", rect " << r.Left << "," << r.Top;
+    }
   }
 }
 
