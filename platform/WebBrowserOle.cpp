@@ -6,6 +6,8 @@
 // alive a little longer, and they then do nothing.
 #include "platform/WebBrowser.h"
 
+#include "platform/ComDispatch.h"
+
 #include <docobj.h>
 #include <downloadmgr.h>
 #include <exdisp.h>
@@ -232,42 +234,16 @@ class TBrowserSite : public IOleClientSite,
 };
 
 // DWebBrowserEvents2 receiver.
-class TBrowserEventSink : public IDispatch {
+class TBrowserEventSink : public TDispatchObject {
  public:
-  explicit TBrowserEventSink(TOleWebEngine* engine) : engine_(engine) {}
+  explicit TBrowserEventSink(TOleWebEngine* engine)
+      : TDispatchObject(&kDIID_DWebBrowserEvents2), engine_(engine) {}
   void Disconnect() { engine_ = nullptr; }
 
-  STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IDispatch) ||
-        IsEqualIID(riid, kDIID_DWebBrowserEvents2)) {
-      *ppv = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&refs_); }
-  STDMETHODIMP_(ULONG) Release() override {
-    LONG n = InterlockedDecrement(&refs_);
-    if (n == 0) delete this;
-    return n;
-  }
-  STDMETHODIMP GetTypeInfoCount(UINT* n) override {
-    if (n) *n = 0;
-    return S_OK;
-  }
-  STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-    return E_NOTIMPL;
-  }
   STDMETHODIMP Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*,
                       UINT*) override;
 
  private:
-  virtual ~TBrowserEventSink() = default;
-  LONG refs_ = 1;
   TOleWebEngine* engine_;  // not owned; null once the engine detached
 };
 
