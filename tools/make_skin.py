@@ -617,11 +617,11 @@ def make_tab_process():
 def make_tb_item():
     # Four 9 x 24 looks; cut (3, 3, 5, 21): 3-px left, 4-px right, 3-px top and bottom borders.
     img = new(36, 24)
-    for k, spec in enumerate([None, ((250, 253, 255), (224, 236, 251), (150, 184, 226)),
+    for k, colours in enumerate([None, ((250, 253, 255), (224, 236, 251), (150, 184, 226)),
                               ((206, 222, 242), (222, 234, 248), (120, 156, 206)), None]):
-        if not spec:
+        if not colours:
             continue
-        top, bottom, border = spec
+        top, bottom, border = colours
         cell = new(9, 24)
         cell.alpha_composite(masked(new(9, 24, rgba(border)), rr_mask(9, 24, (0, 0, 9, 24), 3)))
         cell.alpha_composite(masked(vgrad(9, 24, top, bottom), rr_mask(9, 24, (1, 1, 8, 23), 2)))
