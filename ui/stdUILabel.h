@@ -5,7 +5,7 @@
 // hover look, no tip, no timer).
 #pragma once
 
-#include "ui/stdUIContainer.h"
+#include "ui/stdUIParamsElement.h"
 
 #include <memory>
 
@@ -30,28 +30,15 @@ struct TstdUILabelParams {
   Gdiplus::RectF CaptionBox;  // measured by the last rendering
 };
 
-class TstdUIlabel : public TstdUIBase {
+class TstdUIlabel : public TstdUIParamsElement<TstdUILabelParams> {
  public:
   explicit TstdUIlabel(IstdUIContainer* container);  // container: not owned
   ~TstdUIlabel() override;
 
-  const TstdUILabelParams& Params() const { return params_; }
   void SetParams(const TstdUILabelParams& params) { params_ = params; }
 
-  int32_t Top() const override { return params_.Top; }
-  void SetTop(int32_t v) override { params_.Top = v; }
-  int32_t Left() const override { return params_.Left; }
-  void SetLeft(int32_t v) override { params_.Left = v; }
-  int32_t Width() const override { return params_.Width; }
-  void SetWidth(int32_t v) override { params_.Width = v; }
-  int32_t Height() const override { return params_.height; }
-  void SetHeight(int32_t v) override { params_.height = v; }
-  bool Visible() const override { return params_.Visible; }
-  void SetVisible(bool v) override { params_.Visible = v; }
   std::shared_ptr<Gdiplus::Image> Image() const override { return params_.Image; }
   void SetImage(std::shared_ptr<Gdiplus::Image> image) override { params_.Image = std::move(image); }
-  std::wstring Name() const override { return params_.Name; }
-  void SetName(const std::wstring& name) override { params_.Name = name; }
   Gdiplus::Graphics* Graphics() const override;  // the container's surface graphics
   std::wstring Caption() const { return params_.Caption; }
   // Renders the text, resizes, and repaints the union of the old and new bounds. An empty
@@ -85,6 +72,5 @@ class TstdUIlabel : public TstdUIBase {
 
  private:
   IstdUIContainer* container_;  // not owned
-  TstdUILabelParams params_;
   int32_t downTime_ = 0;  // message time of the last press
 };

@@ -22,7 +22,7 @@
 
 #include "platform/PopupMenu.h"
 #include "platform/Timer.h"
-#include "ui/stdUIContainer.h"
+#include "ui/stdUIParamsElement.h"
 #include "ui/stdUIToolbarModel.h"
 #include "ui/stdUItooltip.h"
 
@@ -70,7 +70,7 @@ using TToolbarItemButtonEvent =
     std::function<void(TstdUIToolbar* Sender, int32_t ItemIndex, TMouseButton Button,
                        TShiftState Shift, int32_t X, int32_t Y)>;
 
-class TstdUIToolbar : public TstdUIBase, private IToolbarHost {
+class TstdUIToolbar : public TstdUIParamsElement<TstdUIToolbarParams>, private IToolbarHost {
  public:
   // owner: not owned; the form that owns the tip timer.
   explicit TstdUIToolbar(TForm* owner);
@@ -127,24 +127,11 @@ class TstdUIToolbar : public TstdUIBase, private IToolbarHost {
   void SetItemIcon(int32_t index, std::shared_ptr<Gdiplus::Image> image);
   void SetItemPushed(int32_t index, bool value);
 
-  const TstdUIToolbarParams& Params() const { return params_; }
   Gdiplus::TextRenderingHint TextRenderingHint() const { return params_.TextRenderingHint; }
   // Stored only: reaches the surface at the next attach or surface reset.
   void SetTextRenderingHint(Gdiplus::TextRenderingHint hint) { params_.TextRenderingHint = hint; }
 
   // The element contract, as far as the toolbar fills it. Bounds are stored only.
-  int32_t Top() const override { return params_.Top; }
-  void SetTop(int32_t v) override { params_.Top = v; }
-  int32_t Left() const override { return params_.Left; }
-  void SetLeft(int32_t v) override { params_.Left = v; }
-  int32_t Width() const override { return params_.Width; }
-  void SetWidth(int32_t v) override { params_.Width = v; }
-  int32_t Height() const override { return params_.height; }
-  void SetHeight(int32_t v) override { params_.height = v; }
-  bool Visible() const override { return params_.Visible; }
-  void SetVisible(bool v) override { params_.Visible = v; }
-  std::wstring Name() const override { return params_.Name; }
-  void SetName(const std::wstring& name) override { params_.Name = name; }
   // The attached surface's graphics (null before AttachGraphics).
   Gdiplus::Graphics* Graphics() const override;
 
@@ -185,7 +172,6 @@ class TstdUIToolbar : public TstdUIBase, private IToolbarHost {
   TstdUIGraphics* surface_ = nullptr;     // not owned
   IstdUIContainer* container_ = nullptr;  // not owned: the surface's container
   TToolbarModel model_;
-  TstdUIToolbarParams params_;
   TTimer tipTimer_;
   TstdUItooltip tip_;
   TPopupMenu rebarMenu_;

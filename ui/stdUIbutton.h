@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/Timer.h"
-#include "ui/stdUIContainer.h"
+#include "ui/stdUIParamsElement.h"
 #include "ui/stdUItooltip.h"
 
 #include <memory>
@@ -47,29 +47,16 @@ struct TstdUIbuttonParams {
   Gdiplus::RectF CaptionBox;  // measured at the last paint
 };
 
-class TstdUIbutton : public TstdUIBase {
+class TstdUIbutton : public TstdUIParamsElement<TstdUIbuttonParams> {
  public:
   explicit TstdUIbutton(IstdUIContainer* container);  // container: not owned
   ~TstdUIbutton() override;
 
-  const TstdUIbuttonParams& Params() const { return params_; }
   void SetParams(const TstdUIbuttonParams& params);
 
   // Writes store only (no repaint) unless said otherwise.
-  int32_t Top() const override { return params_.Top; }
-  void SetTop(int32_t v) override { params_.Top = v; }
-  int32_t Left() const override { return params_.Left; }
-  void SetLeft(int32_t v) override { params_.Left = v; }
-  int32_t Width() const override { return params_.Width; }
-  void SetWidth(int32_t v) override { params_.Width = v; }
-  int32_t Height() const override { return params_.height; }
-  void SetHeight(int32_t v) override { params_.height = v; }
-  bool Visible() const override { return params_.Visible; }
-  void SetVisible(bool v) override { params_.Visible = v; }
   std::shared_ptr<Gdiplus::Image> Image() const override { return params_.Image; }
   void SetImage(std::shared_ptr<Gdiplus::Image> image) override { params_.Image = std::move(image); }
-  std::wstring Name() const override { return params_.Name; }
-  void SetName(const std::wstring& name) override { params_.Name = name; }
   Gdiplus::Graphics* Graphics() const override;  // the container's surface graphics
   // Gates the tip only: turning it on creates nothing, turning it off destroys nothing.
   bool ShowTip() const override { return params_.ShowTip; }
@@ -125,7 +112,6 @@ class TstdUIbutton : public TstdUIBase {
   void DrawCaption(Gdiplus::Graphics* g, const TRect& clip);
 
   IstdUIContainer* container_;  // not owned
-  TstdUIbuttonParams params_;
   TTimer leaveTimer_;                    // owned: stops with the button
   int32_t enterTime_ = 0;                // message time hovering began
   int32_t downTime_ = 0;                 // message time of the last press

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/Timer.h"
-#include "ui/stdUIContainer.h"
+#include "ui/stdUIParamsElement.h"
 #include "ui/stdUItooltip.h"
 
 #include <memory>
@@ -27,29 +27,16 @@ struct TstdUIImageParams {
   int32_t TipDelay = 500;  // ms of hovering before the tip shows
 };
 
-class TstdUIimage : public TstdUIBase {
+class TstdUIimage : public TstdUIParamsElement<TstdUIImageParams> {
  public:
   explicit TstdUIimage(IstdUIContainer* container);  // container: not owned
   ~TstdUIimage() override;
 
-  const TstdUIImageParams& Params() const { return params_; }
   void SetParams(const TstdUIImageParams& params) { params_ = params; }
 
   // Writes store only; the owner repaints (Refresh, or Move with bRefresh).
-  int32_t Top() const override { return params_.Top; }
-  void SetTop(int32_t v) override { params_.Top = v; }
-  int32_t Left() const override { return params_.Left; }
-  void SetLeft(int32_t v) override { params_.Left = v; }
-  int32_t Width() const override { return params_.Width; }
-  void SetWidth(int32_t v) override { params_.Width = v; }
-  int32_t Height() const override { return params_.height; }
-  void SetHeight(int32_t v) override { params_.height = v; }
-  bool Visible() const override { return params_.Visible; }
-  void SetVisible(bool v) override { params_.Visible = v; }
   std::shared_ptr<Gdiplus::Image> Image() const override { return params_.Image; }
   void SetImage(std::shared_ptr<Gdiplus::Image> image) override { params_.Image = std::move(image); }
-  std::wstring Name() const override { return params_.Name; }
-  void SetName(const std::wstring& name) override { params_.Name = name; }
   TstdUIImageDrawStyle DrawStyle() const { return params_.DrawStyle; }
   void SetDrawStyle(TstdUIImageDrawStyle v) { params_.DrawStyle = v; }
   TRect GridRect() const { return params_.GridRect; }
@@ -92,7 +79,6 @@ class TstdUIimage : public TstdUIBase {
   Gdiplus::Image* Rendered(Gdiplus::Graphics* target);
 
   IstdUIContainer* container_;  // not owned
-  TstdUIImageParams params_;
   TTimer leaveTimer_;                   // owned: stops with the element
   int32_t enterTime_ = 0;               // message time hovering began
   int32_t downTime_ = 0;                // message time of the last press
