@@ -24,6 +24,22 @@ const std::wstring& AppVersionText() {
   return value;
 }
 
+double AppVersion() {
+  return LAUNCHER_APP_VERSION_NUMBER;
+}
+
+std::wstring FormatVersion00(double version) {
+  // Round half away from zero to hundredths, then print the digits by hand so the C locale's
+  // decimal separator never matters. Non-finite or absurd values print as 0.00.
+  if (!(version > -1e15 && version < 1e15)) version = 0;
+  const bool negative = version < 0;
+  const long long hundredths = static_cast<long long>((negative ? -version : version) * 100 + 0.5);
+  std::wstring fraction = std::to_wstring(hundredths % 100);
+  if (fraction.size() < 2) fraction.insert(0, 1, L'0');
+  return (negative && hundredths != 0 ? L"-" : L"") + std::to_wstring(hundredths / 100) + L"." +
+         fraction;
+}
+
 std::wstring LoginPageUrl(const std::wstring& sourceId) {
   return PortalBase() + L"/orvane/dlqn/login.php?srcid=" + sourceId;
 }

@@ -10,6 +10,10 @@ const std::wstring& ClientServiceBase();   // "http://host", no trailing `/`
 const std::wstring& ServiceChatAccount();  // decimal digits
 const std::wstring& ServiceChatSite();
 const std::wstring& AppVersionText();      // "1.1"
+// The version as a number (1.1), and as the menu and the "asked" update check show it: the
+// pattern "0.00" ("1.10"), always with `.` whatever the regional settings.
+double AppVersion();
+std::wstring FormatVersion00(double version);
 
 // Portal pages; the source id is appended as it is, without escaping.
 std::wstring LoginPageUrl(const std::wstring& sourceId);

@@ -71,6 +71,30 @@ bool RunProgram(const std::wstring& target) {
   return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
 }
 
+bool RunOwnExecutable(const std::wstring& parameters) {
+  // The module path can exceed MAX_PATH (long-path prefixes): grow the buffer until it fits.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0) return false;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= 32768) return false;
+    path.resize(path.size() * 2);
+  }
+  SHELLEXECUTEINFOW info = {};
+  info.cbSize = sizeof(info);
+  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.lpVerb = L"open";
+  info.lpFile = path.c_str();
+  info.lpParameters = parameters.c_str();
+  info.nShow = SW_SHOW;
+  if (!ShellExecuteExW(&info)) return false;
+  return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
+}
+
 void WaitWithMessages(int total, int step) {
   int remaining = total > 0 ? total : 0;
   // A step of 0 or less would never use up the time: wait it in one go instead.

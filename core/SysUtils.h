@@ -34,6 +34,10 @@ std::wstring HttpGetText(const std::wstring& address);
 // Shell "open" of an address, document or program, shown normally; true when the shell accepted.
 bool RunProgram(const std::wstring& target);
 
+// Starts another copy of this program through the shell ("open", shown) with `parameters` as its
+// command line; true when the shell accepted. Used for a second account and the desktop icon.
+bool RunOwnExecutable(const std::wstring& parameters);
+
 // Sleeps `total` milliseconds in steps of `step`, handling the thread's waiting messages after
 // every step and once more at the end.
 void WaitWithMessages(int total, int step);

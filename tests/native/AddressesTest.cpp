@@ -23,6 +23,17 @@ TEST(Addresses, AreBuiltFromTheConstants) {
   EXPECT_EQ(VersionEndpointUrl(L"1.10"), c + L"/client/version.php?game=zr&version=1.10");
   EXPECT_EQ(StatisticsPageUrl(), c + L"/CNZZ/zr.html");
   EXPECT_EQ(AppVersionText(), L"1.1");
+  EXPECT_DOUBLE_EQ(AppVersion(), 1.1);
+}
+
+TEST(Addresses, VersionFormatsWithTwoDecimalsAndADot) {
+  const struct {
+    double value;
+    const wchar_t* text;
+  } cases[] = {{1.1, L"1.10"}, {1.0, L"1.00"}, {0, L"0.00"}, {3.14159, L"3.14"},
+               {12.5, L"12.50"}, {1.999, L"2.00"}, {-0.5, L"-0.50"}, {-0.001, L"0.00"}};
+  for (const auto& c : cases) EXPECT_EQ(FormatVersion00(c.value), c.text) << c.value;
+  EXPECT_EQ(FormatVersion00(AppVersion()), L"1.10");
 }
 
 TEST(Addresses, SecondAccountStartIsTheLoginPageWithoutCookiesOnce) {
