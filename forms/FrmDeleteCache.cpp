@@ -12,3 +12,5 @@ void TFFrmDeleteCache::CreateParams(TCreateParams& params) {
 }
 
 void TFFrmDeleteCache::FormCreate() {}
+
+void TFFrmDeleteCache::CleanCache() {}

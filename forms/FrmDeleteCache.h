@@ -7,6 +7,10 @@ class TFFrmDeleteCache : public TForm {
  public:
   TFFrmDeleteCache();
 
+  // Finds and deletes the browser cache's files (or entries) while showing progress; returns when
+  // done or cancelled. The caller shows the dialog first.
+  void CleanCache();
+
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;

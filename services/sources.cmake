@@ -1,1 +1,4 @@
 # Sources of this folder: see the top CMakeLists.txt.
+list(APPEND LAUNCHER_WIN_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/UpdateCheck.cpp
+)

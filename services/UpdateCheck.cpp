@@ -1,0 +1,3 @@
+#include "services/UpdateCheck.h"
+
+void StartUpdateCheck(bool /*userAsked*/) {}
