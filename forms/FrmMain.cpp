@@ -148,6 +148,11 @@ LRESULT TFFrmMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+    // The window class has CS_DBLCLKS: the second press of a quick double click arrives as a
+    // double-click message and is a press like any other.
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
       FormMouseDown(MouseX(lParam), MouseY(lParam));
       return 0;
     case WM_MOUSEMOVE:
