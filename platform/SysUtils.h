@@ -16,9 +16,14 @@
 // code with localFile untouched. Only what is already cached counts.
 DWORD GetCacheFileName(const std::wstring& address, std::wstring& localFile);
 
-// Downloads `address` into the URL cache (blocking). 0 (S_OK) and localFile set to the cache
+// Downloads an http/https `address` into the URL cache (blocking, at most timeoutMs in all and
+// maxBytes of body; a longer or larger download fails). 0 (S_OK) and localFile set to the cache
 // file, or the failure status with localFile empty.
-HRESULT DownloadToCache(const std::wstring& address, std::wstring& localFile);
+constexpr DWORD kDownloadToCacheTimeoutMs = 30000;
+constexpr size_t kDownloadToCacheMaxBytes = 1 << 20;
+HRESULT DownloadToCache(const std::wstring& address, std::wstring& localFile,
+                        DWORD timeoutMs = kDownloadToCacheTimeoutMs,
+                        size_t maxBytes = kDownloadToCacheMaxBytes);
 
 // The cached site icon of a page: tries "<scheme+host>/favicon.ico", then
 // "http://www.<domain>/favicon.ico" and "http://<domain>/favicon.ico" (domain: the host after its
