@@ -32,8 +32,9 @@ void FindCachedFavicon(const std::wstring& pageAddress, std::wstring& iconAddres
                        std::wstring& localFile);
 
 // The body of an HTTP GET as text (redirects followed, User-Agent "Mozilla/5.0", decoded by the
-// declared charset). Throws EHttpError (platform/HttpClient.h) on a connection failure or an HTTP
-// error status.
+// declared charset). Throws EHttpError (platform/HttpClient.h) on a connection failure, an address
+// that is not http/https, an HTTP error status or none, a body above 1 MiB, or when the whole
+// request takes longer than 30 s.
 std::wstring HttpGetText(const std::wstring& address);
 
 // Shell "open" of an address, document or program, shown normally; true when the shell accepted.
