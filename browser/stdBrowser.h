@@ -60,7 +60,8 @@ class TStdEmBrowser : public TWebBrowser {
   TForm* owner_;  // not owned
 };
 
-// The record queued for the icon worker; the worker reads only Url.
+// The record a navigation hands to the icon queue; the queue keeps only the icon address of Url's
+// site.
 struct TstdIcon {
   std::wstring Url;
   int ItemIndex = -1;

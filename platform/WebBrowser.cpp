@@ -31,7 +31,8 @@ void RegisterHostClass(WNDPROC proc) {
 // nothing: only components listed in PendingFrees() are ever deleted, whoever posted it.
 const UINT kFreePendingMessage = WM_APP + 0x51;
 
-// Components freed during one of their own events, waiting for the control's call to return.
+// Components freed during one of their own events, waiting for the control's call to return
+// (owned by this list until deleted).
 std::vector<TWebBrowser*>& PendingFrees() {
   static std::vector<TWebBrowser*> pending;
   return pending;
