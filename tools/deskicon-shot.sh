@@ -32,13 +32,17 @@ sleep 3
 pids+=($!)
 sleep 4
 mkdir -p docs
-shot=$(mktemp --suffix=.png)
-# The fake desktop lowers itself every 15 ms under the icon, which goes to the bottom every
-# 100 ms: take the frame where the animation is on top.
+tmp=$(mktemp -d)
+# The fake desktop lowers itself under the icon every 15 ms, and the icon goes to the bottom every
+# 100 ms: a shot can miss the animation now and then (take the pictures again then).
 for i in 1 2 3 4 5; do
-  import -window root "$shot"
-  convert "$shot" -crop 480x260+0+0 +repage "docs/desk-icon-$i.png"
+  import -window root "$tmp/shot.png"
+  convert "$tmp/shot.png" -crop 430x110+0+0 +repage "$tmp/desk-$i.png"
+  # The shortcut is the third item: its square, twice as large.
+  convert "$tmp/shot.png" -crop 60x60+160+0 +repage -scale 200% "$tmp/frame-$i.png"
   sleep 0.23
 done
-rm -f "$shot"
-echo "saved docs/desk-icon-1..5.png; keep the best as docs/desk-icon.png"
+cp "$tmp/desk-1.png" docs/desk-icon.png
+convert "$tmp"/frame-[1-5].png +append docs/desk-icon-frames.png
+rm -rf "$tmp"
+echo "saved docs/desk-icon.png and docs/desk-icon-frames.png"

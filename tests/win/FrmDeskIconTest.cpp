@@ -15,6 +15,7 @@
 #include "FakeDesktopClient.h"
 #include "MenuDriver.h"
 #include "TestSupport.h"
+#include "core/SysUtils.h"
 #include "forms/FrmDeskIcon.h"
 #include "forms/FrmDeskTip.h"
 
@@ -61,7 +62,12 @@ TRect WindowRect(HWND window) {
   return {r.left, r.top, r.right, r.bottom};
 }
 
-bool AtTheBottom(HWND window) { return GetWindow(window, GW_HWNDNEXT) == nullptr; }
+// No visible window lies below it (hidden ones, such as its owner the application window, may).
+bool AtTheBottom(HWND window) {
+  for (HWND w = GetWindow(window, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+    if (IsWindowVisible(w)) return false;
+  return true;
+}
 
 class DeskIconTest : public testing::Test {
  protected:
@@ -69,6 +75,8 @@ class DeskIconTest : public testing::Test {
   void StartDesktop() {
     ASSERT_TRUE(desktop.Start({L"回收站", kCaption, L"我的电脑"}, kCaption)) << desktop.Failure();
     ASSERT_EQ(GetDesktopListView(), desktop.List());
+    // Items with 32 x 32 icons, as on a real desktop (without an image list they are text only).
+    ASSERT_TRUE(desktop.Command(L"icons"));
   }
   // The worked example: the list reports the shortcut as 76 x 70 pixels at (100, 60) of the list
   // with a caption 90 pixels wide.
@@ -289,7 +297,9 @@ TEST_F(DeskIconTest, TicksKeepNoGdiObjectsOfEarlierSurfaces) {
   std::set<HGDIOBJ> seen;
   for (int i = 0; i < 1000; i++) {
     // Alternate sizes as a dragged icon or a changed caption would.
-    if (i % 100 == 0) ASSERT_TRUE(desktop.Command(i % 200 ? L"width 500" : L"width 20"));
+    if (i % 100 == 0) {
+      ASSERT_TRUE(desktop.Command(i % 200 ? L"width 500" : L"width 20"));
+    }
     icon->tmr1Timer();
     seen.insert(icon->Surface().MemDC);
     seen.insert(icon->Surface().Bitmap);

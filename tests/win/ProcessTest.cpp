@@ -166,6 +166,8 @@ class DesktopProcess : public LauncherProcess {
  protected:
   void StartDesktop(std::vector<std::wstring> items = {L"回收站", kTitle, L"我的电脑"}) {
     ASSERT_TRUE(desktop.Start(items, kTitle)) << desktop.Failure();
+    // Items with 32 x 32 icons, as on a real desktop (without an image list they are text only).
+    ASSERT_TRUE(desktop.Command(L"icons"));
   }
   TRect ShortcutOnScreen() {
     TRect r;
@@ -215,7 +217,9 @@ TEST_F(DesktopProcess, DesktopIconCoversTheShortcutStartsOnceAndAnswersThePresen
   // No taskbar button: nothing carries WS_EX_APPWINDOW, the application window stays hidden.
   for (const TWindowInfo& w : windows) {
     EXPECT_FALSE(GetWindowLongPtrW(w.handle, GWL_EXSTYLE) & WS_EX_APPWINDOW) << Narrow(w.className);
-    if (w.className == L"TApplication") EXPECT_FALSE(w.visible);
+    if (w.className == L"TApplication") {
+      EXPECT_FALSE(w.visible);
+    }
   }
   // A square of at most 48 pixels centred across the item, above its caption.
   RECT r = {};
