@@ -169,13 +169,6 @@ LRESULT TFFrmDeskIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK:
       FormDblClick();
       return 0;
-    case WM_PAINT: {
-      // A layered window shows its pushed content; just validate.
-      PAINTSTRUCT ps;
-      BeginPaint(Handle(), &ps);
-      EndPaint(Handle(), &ps);
-      return 0;
-    }
   }
   return TForm::WndProc(msg, wParam, lParam);
 }

@@ -83,12 +83,6 @@ LRESULT TFFrmDeskTip::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       break;
-    case WM_PAINT: {
-      PAINTSTRUCT ps;
-      BeginPaint(Handle(), &ps);
-      EndPaint(Handle(), &ps);
-      return 0;
-    }
   }
   return TForm::WndProc(msg, wParam, lParam);
 }

@@ -184,6 +184,13 @@ class DesktopProcess : public LauncherProcess {
     }
     return true;
   }
+  // Starts a desktop icon and waits until it shows over the shortcut.
+  void StartShownDeskIcon(TChildProcess& icon, const wchar_t* params, HWND& window) {
+    Start(icon, params);
+    window = icon.WaitForWindow(L"TFFrmDeskIcon", 15000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitVisible(window, true, 5000)) << "the icon did not show over its shortcut";
+  }
   // Desktop icons of other processes than those of this test: started through the shell.
   static std::vector<HWND> DeskIconsOfOthers(DWORD exceptProcess) {
     std::vector<HWND> out;
@@ -206,11 +213,9 @@ class DesktopProcess : public LauncherProcess {
 TEST_F(DesktopProcess, DesktopIconCoversTheShortcutStartsOnceAndAnswersThePresenceQuery) {
   StartDesktop();
   TChildProcess icon;
-  Start(icon, L"|Type=ShowDeskIcon|");
-  HWND window = icon.WaitForWindow(L"TFFrmDeskIcon", 15000);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartShownDeskIcon(icon, L"|Type=ShowDeskIcon|", window));
   EXPECT_EQ(FindWindowW(L"TFFrmDeskIcon", kTitle), window);
-  ASSERT_TRUE(WaitVisible(window, true, 5000)) << "the icon did not show over its shortcut";
   auto windows = icon.Windows();
   EXPECT_FALSE(HasClass(windows, L"TFFrmDeskTip"));
   EXPECT_FALSE(HasClass(windows, L"TFFrmMain"));
@@ -253,10 +258,8 @@ TEST_F(DesktopProcess, DesktopIconCoversTheShortcutStartsOnceAndAnswersThePresen
 TEST_F(DesktopProcess, DesktopIconDoubleClickStartsTheLauncher) {
   StartDesktop();
   TChildProcess icon;
-  Start(icon, L"|Type=ShowDeskIcon|");
-  HWND window = icon.WaitForWindow(L"TFFrmDeskIcon", 15000);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitVisible(window, true, 5000));
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartShownDeskIcon(icon, L"|Type=ShowDeskIcon|", window));
   PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
   TStopwatch watch;
   HWND start = nullptr;
@@ -281,10 +284,8 @@ TEST_F(DesktopProcess, DesktopIconDoubleClickStartsTheLauncher) {
 TEST_F(DesktopProcess, DesktopIconEndsWhenTheListGoesOrWithoutOne) {
   StartDesktop();
   TChildProcess icon;
-  Start(icon, L"|Type=ShowDeskIcon|");
-  HWND window = icon.WaitForWindow(L"TFFrmDeskIcon", 15000);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitVisible(window, true, 5000));
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartShownDeskIcon(icon, L"|Type=ShowDeskIcon|", window));
   ASSERT_TRUE(desktop.Command(L"closelist"));
   ASSERT_TRUE(icon.WaitExit(3000)) << "still running after its desktop list went";
   EXPECT_EQ(icon.ExitCode(), 0u);
@@ -302,10 +303,8 @@ TEST_F(DesktopProcess, DesktopIconEndsWhenTheListGoesOrWithoutOne) {
 TEST_F(DesktopProcess, DesktopIconHidesWhileTheShortcutIsMissingAndEndsAfterFiveSeconds) {
   StartDesktop();
   TChildProcess icon;
-  Start(icon, L"|Type=ShowDeskIcon|");
-  HWND window = icon.WaitForWindow(L"TFFrmDeskIcon", 15000);
-  ASSERT_NE(window, nullptr);
-  ASSERT_TRUE(WaitVisible(window, true, 5000));
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartShownDeskIcon(icon, L"|Type=ShowDeskIcon|", window));
   ASSERT_TRUE(desktop.Command(L"text 1 别的快捷方式"));
   TStopwatch watch;
   EXPECT_TRUE(WaitVisible(window, false, 2000));
@@ -324,6 +323,8 @@ TEST_F(DesktopProcess, ADesktopIconThatDoesNotAnswerOneGetsASecondWithItsTip) {
   ASSERT_NE(tip, nullptr);
   EXPECT_GE(silent.queries, 1);
   EXPECT_TRUE(HasClass(icon.Windows(), L"TFFrmDeskIcon"));
+  for (const TWindowInfo& w : icon.Windows())
+    EXPECT_FALSE(GetWindowLongPtrW(w.handle, GWL_EXSTYLE) & WS_EX_APPWINDOW) << Narrow(w.className);
   // The bubble's pointer overlaps the shortcut's right edge by 20 pixels, level with its top.
   ASSERT_TRUE(WaitVisible(tip, true, 5000));
   RECT r = {};
