@@ -6,7 +6,7 @@
 
 #include "FakeDesktopClient.h"
 #include "TestSupport.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 
 using namespace testsupport;
 
