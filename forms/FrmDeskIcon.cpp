@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "platform/Application.h"
 
 TFFrmDeskIcon* FFrmDeskIcon = nullptr;

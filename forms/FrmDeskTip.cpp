@@ -1,7 +1,7 @@
 #include "forms/FrmDeskTip.h"
 
 #include "core/DeskIconLayout.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "forms/FrmDeskIcon.h"
 
 TFFrmDeskTip* FFrmDeskTip = nullptr;

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "core/DeskIconLayout.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 
 namespace {
 

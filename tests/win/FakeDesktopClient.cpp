@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 
 namespace testsupport {
 

@@ -15,7 +15,7 @@
 #include "FakeDesktopClient.h"
 #include "MenuDriver.h"
 #include "TestSupport.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "forms/FrmDeskIcon.h"
 #include "forms/FrmDeskTip.h"
 

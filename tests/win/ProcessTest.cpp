@@ -13,7 +13,7 @@
 #include "StandInWindow.h"
 #include "TestSupport.h"
 #include "core/Addresses.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "platform/Form.h"
 
 using namespace testsupport;

@@ -10,7 +10,7 @@
 #include "FakeDesktopClient.h"
 #include "StandInWindow.h"
 #include "TestSupport.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "services/TipThread.h"
 
 using namespace testsupport;
