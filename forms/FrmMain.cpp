@@ -6,6 +6,7 @@
 #include "platform/SysUtils.h"
 #include "forms/FrmLogin.h"
 #include "platform/Application.h"
+#include "services/TipThread.h"
 
 #include <float.h>
 #include <mshtmhst.h>
@@ -97,6 +98,8 @@ void TFFrmMain::FormCreate() {
   embdwb1->SetUserInterfaceOptions(DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME);
   embdwb1->SetVisible(true);
   embdwb1->Navigate(StatisticsPageUrl());
+  // 9. The tip thread runs by itself and frees itself.
+  StartShowTipProcess();
 }
 
 void TFFrmMain::FormClose(TCloseAction& /*action*/) {
