@@ -7,6 +7,7 @@
 #include "forms/FrmLogin.h"
 #include "platform/Application.h"
 #include "services/TipThread.h"
+#include "services/UpdateCheck.h"
 
 #include <float.h>
 #include <mshtmhst.h>
@@ -98,7 +99,8 @@ void TFFrmMain::FormCreate() {
   embdwb1->SetUserInterfaceOptions(DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME);
   embdwb1->SetVisible(true);
   embdwb1->Navigate(StatisticsPageUrl());
-  // 9. The tip thread runs by itself and frees itself.
+  // 9. The start-up update check and the tip thread run by themselves and free themselves.
+  StartUpdateCheck(false);
   StartShowTipProcess();
 }
 
