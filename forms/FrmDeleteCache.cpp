@@ -29,6 +29,59 @@ bool IsKeptFile(const std::wstring& path) {
   return ext == L"txt" || ext == L"dat" || ext == L"ini";
 }
 
+// The path of an open file or folder as the system resolved it ("\\?\C:\..."), links followed
+// up to the object itself; empty when it cannot be had.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; attempt++) {
+    const DWORD n = GetFinalPathNameByHandleW(handle, &path[0], static_cast<DWORD>(path.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return std::wstring();
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.assign(n + 1, L'\0');
+  }
+  return std::wstring();
+}
+
+// Where the cache folder really lies (its links resolved), or empty when it cannot be opened.
+std::wstring FinalFolderPath(const std::wstring& folder) {
+  HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::wstring();
+  std::wstring path = FinalPath(handle);
+  CloseHandle(handle);
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  return path;
+}
+
+// Deletes one file of the cache folder whose resolved path is `finalRoot`, and never what a link
+// points to: the file itself is opened (a link is not followed where the system allows it), its
+// resolved path must lie below the cache folder (a Unix link under Wine resolves to its target and
+// is left alone), and it is deleted through that very handle, so nothing can be swapped in
+// between. False when it was not deleted (in use, read-only, outside).
+bool DeleteCacheFile(const std::wstring& path, const std::wstring& finalRoot) {
+  if (finalRoot.empty()) return false;
+  HANDLE handle = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool deleted = false;
+  const std::wstring resolved = FinalPath(handle);
+  if (resolved.size() > finalRoot.size() &&
+      CompareStringOrdinal(resolved.c_str(), static_cast<int>(finalRoot.size()), finalRoot.c_str(),
+                           static_cast<int>(finalRoot.size()), TRUE) == CSTR_EQUAL) {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    deleted = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                         sizeof(disposition)) != FALSE;
+  }
+  CloseHandle(handle);
+  return deleted;
+}
+
 // A URL-cache enumeration, closed with FindCloseUrlCache.
 class TUrlCacheEnum {
  public:
@@ -211,6 +264,7 @@ void TFFrmDeleteCache::FilePass(const std::wstring& folder) {
     return;
   }
   const std::wstring total = std::to_wstring(n);
+  const std::wstring finalRoot = FinalFolderPath(folder);
   size_t deleted = 0;
   for (size_t i = 0; i < n; i++) {
     if (Stopped()) return;
@@ -221,7 +275,7 @@ void TFFrmDeleteCache::FilePass(const std::wstring& folder) {
       Application.ProcessMessages();
       if (Stopped()) return;
     }
-    if (!IsKeptFile(files_[i]) && DeleteFileW(files_[i].c_str())) deleted++;
+    if (!IsKeptFile(files_[i]) && DeleteCacheFile(files_[i], finalRoot)) deleted++;
   }
   SetLabel(L"正在清除缓存...(" + total + L"/" + total + L")");
   pb1.SetPosition(pb1.Max());
@@ -244,8 +298,7 @@ void TFFrmDeleteCache::CollectFiles(std::wstring folder, const std::wstring& mas
       // A junction or a symbolic link leads out of the cache: never followed.
       if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) CollectFiles(folder + name, mask);
     } else {
-      // A file link is deleted as a link; what it points to stays.
-      files_.push_back(folder + name);
+      files_.push_back(folder + name);  // deleted only if it really lies here (DeleteCacheFile)
     }
   } while (FindNextFileW(find, &data));
   FindClose(find);
@@ -257,7 +310,9 @@ void TFFrmDeleteCache::CacheEntryPass() {
   {
     TUrlCacheEnum entries;
     size_t kept = 0;
-    for (INTERNET_CACHE_ENTRY_INFOW* entry = entries.First(L"*.*"); entry; entry = entries.Next()) {
+    // No search pattern: every entry of every container. (The API knows no file masks: with
+    // "*.*" it finds nothing under Wine.) Cookies and history are told apart by their type.
+    for (INTERNET_CACHE_ENTRY_INFOW* entry = entries.First(nullptr); entry; entry = entries.Next()) {
       // Cookies and the history are not cache.
       if (entry->CacheEntryType & (COOKIE_CACHE_ENTRY | URLHISTORY_CACHE_ENTRY)) continue;
       if (Stopped()) return;

@@ -27,20 +27,32 @@ const wchar_t kNotice[] = L"系统提示";
 const wchar_t kAppTitle[] = L"Orvane登陆器";
 const wchar_t kNothingToClean[] = L"您刚刚清除缓存完成，无需再次清理！";
 
-// Runs a program of the machine (under Wine: a Linux program by its Linux path) and waits.
+// Runs a shell command of the build machine (under Wine, where the Linux shell runs) and waits
+// for its end. Wine does not wait for a Linux program through its process handle, so the command
+// leaves its exit status in a marker file that is awaited instead.
 bool RunHostCommand(const std::string& command) {
-  std::wstring line = Widen(command);
+  static int counter = 0;
+  const std::string marker = std::string(TEST_CURRENT_BINARY_DIR) + "/host-command-" +
+                             std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++counter);
+  const std::wstring markerPath = HostPath(marker);
+  DeleteFileW(markerPath.c_str());
+  std::wstring line = Widen("/bin/sh -c \"" + command + "; echo $? > " + marker + "\"");
   STARTUPINFOW si = {sizeof(si)};
   PROCESS_INFORMATION pi = {};
   if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
                       nullptr, &si, &pi))
     return false;
-  const bool ended = WaitForSingleObject(pi.hProcess, 10000) == WAIT_OBJECT_0;
-  DWORD code = 1;
-  GetExitCodeProcess(pi.hProcess, &code);
   CloseHandle(pi.hThread);
   CloseHandle(pi.hProcess);
-  return ended && code == 0;
+  TStopwatch watch;
+  std::string status;
+  while ((status = ReadFileBytes(markerPath)).find('\n') == std::string::npos) {
+    if (watch.Ms() > 10000) return false;
+    Sleep(10);
+  }
+  DeleteFileW(markerPath.c_str());
+  return status == "0\n";
 }
 
 bool Exists(const std::wstring& path) {
@@ -351,9 +363,10 @@ TEST_F(FrmDeleteCacheTest, NeverLeavesTheCacheFolderThroughLinks) {
   EXPECT_FALSE(Exists(cache.At(L"inside.js")));
   EXPECT_FALSE(Exists(cache.At(L"sub\\inside.css")));
   EXPECT_TRUE(Exists(cache.At(L"dirlink")));
-  EXPECT_TRUE(box.text == L"清除缓存完成，您本次共清除：3条！" ||  // the file link went as a link
-              box.text == L"清除缓存完成，您本次共清除：2条！")
-      << Narrow(box.text);
+  // Under Wine a link to a file looks like a plain file, and deleting it would delete its target:
+  // it is left alone, and not counted.
+  EXPECT_EQ(cache.Files(), std::set<std::wstring>{L"filelink.js"});
+  EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：2条！");
 }
 
 // ---- the cache-entry pass -------------------------------------------------------------------------
@@ -369,13 +382,13 @@ bool InCache(const std::wstring& url) {
   return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
 }
 
-// Entries of the URL cache ("*.*") that are neither cookies nor history.
+// Entries of the URL cache that are neither cookies nor history.
 size_t PlainEntries() {
   size_t count = 0;
   std::vector<unsigned long long> buffer(4096);
   auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
   DWORD size = static_cast<DWORD>(buffer.size() * sizeof(buffer[0]));
-  HANDLE find = FindFirstUrlCacheEntryW(L"*.*", entry, &size);
+  HANDLE find = FindFirstUrlCacheEntryW(nullptr, entry, &size);
   if (!find) return 0;
   do {
     if (!(entry->CacheEntryType & (COOKIE_CACHE_ENTRY | URLHISTORY_CACHE_ENTRY))) count++;
@@ -443,11 +456,17 @@ TEST_F(FrmDeleteCacheTest, RootLikeCacheFolderIsRefusedAndTheEntriesAreCleanedIn
 
 // ---- the dialog itself ---------------------------------------------------------------------------
 
-// Messages posted to `hwnd` and still waiting, taken from the queue.
+// Messages posted to `hwnd` and still waiting, taken from the queue (paints are handled, since
+// they stay in the queue until the window is painted).
 std::vector<MSG> TakePosted(HWND hwnd) {
   std::vector<MSG> out;
   MSG msg;
-  while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE | PM_NOYIELD)) out.push_back(msg);
+  while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    if (msg.message == WM_PAINT)
+      DispatchMessageW(&msg);
+    else
+      out.push_back(msg);
+  }
   return out;
 }
 

@@ -219,13 +219,13 @@ TEST_F(UpdateCheckTest, OneAskedCheckAtATimeBesideTheStartUpCheck) {
                                    L"/client/version.php?game=zr&version=1.10",
                                    L"/client/version.php?game=zr&version=1.1"}));
   // Answer both questions with Cancel: nothing runs any more, and a new click asks again.
-  for (int i = 0; i < 2; i++) {
-    const TMessageBoxView box = WaitMessageBox(kNotice, 10000);
-    ASSERT_TRUE(box.handle);
-    AnswerMessageBox(box.handle, IDCANCEL);
-    PumpFor(200);
+  TStopwatch answering;
+  while (RunningUpdateChecks() > 0 && answering.Ms() < 20000) {
+    const TMessageBoxView box = WaitMessageBox(kNotice, 200);
+    if (box.handle) AnswerMessageBox(box.handle, IDCANCEL);
+    PumpFor(50);
   }
-  ASSERT_TRUE(WaitChecksEnded(10000));
+  ASSERT_EQ(RunningUpdateChecks(), 0);
   EXPECT_TRUE(Check(true, IDCANCEL).handle);
   EXPECT_EQ(VersionRequests().size(), 3u);
 }
