@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "forms/FrmBrowser.h"
 #include "platform/Application.h"
 #include "ui/stdUILabel.h"

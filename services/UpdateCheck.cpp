@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "core/Addresses.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 #include "services/VersionReply.h"

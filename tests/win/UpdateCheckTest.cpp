@@ -12,7 +12,7 @@
 #include "LinkRecorder.h"
 #include "TestSupport.h"
 #include "core/Addresses.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "forms/FrmMain.h"
 #include "platform/Application.h"
 #include "platform/ScriptedWebEngine.h"
