@@ -2,21 +2,21 @@
 
 #include <algorithm>
 
+#include "core/Params.h"
+
 namespace {
 
 bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-wchar_t FoldAscii(wchar_t c) { return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c; }
-
-// Non-empty steps of `text` between separators, ASCII letters folded.
+// Non-empty steps of `text` between separators, ASCII letters lower-cased.
 void AppendSteps(const std::wstring& text, size_t from, std::vector<std::wstring>& steps) {
   std::wstring step;
   for (size_t i = from; i <= text.size(); i++) {
     if (i == text.size() || IsSeparator(text[i])) {
-      if (!step.empty()) steps.push_back(step);
+      if (!step.empty()) steps.push_back(AsciiLower(step));
       step.clear();
     } else {
-      step += FoldAscii(text[i]);
+      step += text[i];
     }
   }
 }
@@ -27,7 +27,7 @@ std::vector<std::wstring> ParsePath(const std::wstring& path) {
   std::vector<std::wstring> parts;
   if (path.size() >= 3 && path[1] == L':' && IsSeparator(path[2]) &&
       ((path[0] >= L'A' && path[0] <= L'Z') || (path[0] >= L'a' && path[0] <= L'z'))) {
-    parts.push_back(std::wstring(1, FoldAscii(path[0])) + L":");
+    parts.push_back(AsciiLower(path.substr(0, 2)));
     AppendSteps(path, 3, parts);
     return parts;
   }
@@ -35,7 +35,8 @@ std::vector<std::wstring> ParsePath(const std::wstring& path) {
     std::vector<std::wstring> unc;
     AppendSteps(path, 2, unc);
     // "\\?\" and "\\.\" name devices or skip all path checks: never a cache folder.
-    if (unc.size() < 2 || unc[0] == L"?" || unc[0] == L"." || (path.size() > 2 && IsSeparator(path[2])))
+    if (unc.size() < 2 || unc[0] == L"?" || unc[0] == L"." ||
+        (path.size() > 2 && IsSeparator(path[2])))
       return {};
     parts.push_back(L"\\\\" + unc[0] + L"\\" + unc[1]);
     parts.insert(parts.end(), unc.begin() + 2, unc.end());

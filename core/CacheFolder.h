@@ -11,9 +11,10 @@
 // True when `folder` is an absolute path ("X:\..." or "\\server\share\..."), is not a drive or
 // share root, holds no "." or ".." step, is not a device path ("\\?\", "\\.\"), and is neither
 // one of `protectedFolders` nor a folder above one of them. Letter case is ignored for ASCII
-// letters (callers upper-case other letters themselves); `\` and `/` both separate; a trailing
+// letters (callers fold other letters themselves); `\` and `/` both separate; a trailing
 // separator does not matter.
-bool IsSafeCacheFolder(const std::wstring& folder, const std::vector<std::wstring>& protectedFolders);
+bool IsSafeCacheFolder(const std::wstring& folder,
+                       const std::vector<std::wstring>& protectedFolders);
 
 // True for "X:\..." and "\\server\share..." (not for "\\?\" or "\\.\" device paths): a path that
 // names the same place whatever the current drive and folder are.

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
-#include "platform/SysUtils.h"
+#include "core/Params.h"
 #include "forms/FrmBrowser.h"
 #include "platform/Application.h"
+#include "platform/SysUtils.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIbutton.h"
@@ -23,9 +24,7 @@ const wchar_t kNothingToClean[] = L"您刚刚清除缓存完成，无需再次�
 bool IsKeptFile(const std::wstring& path) {
   const size_t dot = path.find_last_of(L"\\:.");
   if (dot == std::wstring::npos || path[dot] != L'.') return false;
-  std::wstring ext = path.substr(dot + 1);
-  for (wchar_t& c : ext)
-    if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
+  const std::wstring ext = AsciiLower(path.substr(dot + 1));
   return ext == L"txt" || ext == L"dat" || ext == L"ini";
 }
 
@@ -296,7 +295,8 @@ void TFFrmDeleteCache::CollectFiles(std::wstring folder, const std::wstring& mas
     if (name == L"." || name == L"..") continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       // A junction or a symbolic link leads out of the cache: never followed.
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) CollectFiles(folder + name, mask);
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        CollectFiles(folder + name, mask);
     } else {
       files_.push_back(folder + name);  // deleted only if it really lies here (DeleteCacheFile)
     }
@@ -312,7 +312,8 @@ void TFFrmDeleteCache::CacheEntryPass() {
     size_t kept = 0;
     // No search pattern: every entry of every container. (The API knows no file masks: with
     // "*.*" it finds nothing under Wine.) Cookies and history are told apart by their type.
-    for (INTERNET_CACHE_ENTRY_INFOW* entry = entries.First(nullptr); entry; entry = entries.Next()) {
+    for (INTERNET_CACHE_ENTRY_INFOW* entry = entries.First(nullptr); entry;
+         entry = entries.Next()) {
       // Cookies and the history are not cache.
       if (entry->CacheEntryType & (COOKIE_CACHE_ENTRY | URLHISTORY_CACHE_ENTRY)) continue;
       if (Stopped()) return;
@@ -344,8 +345,8 @@ void TFFrmDeleteCache::ReportDeleted(size_t deleted, const std::wstring& doneTex
   if (deleted == 0)
     MessageBoxW(Handle(), kNothingToClean, kNoticeCaption, MB_ICONINFORMATION | MB_OK);
   else
-    MessageBoxW(Handle(), (doneText + std::to_wstring(deleted) + L"条！").c_str(),
-                caption.c_str(), icon | MB_OK);
+    MessageBoxW(Handle(), (doneText + std::to_wstring(deleted) + L"条！").c_str(), caption.c_str(),
+                icon | MB_OK);
 }
 
 void TFFrmDeleteCache::CancelClick(TstdUIBase* sender, const std::wstring& /*ctlName*/) {

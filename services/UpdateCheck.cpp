@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "core/Addresses.h"
-#include "platform/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
+#include "platform/SysUtils.h"
 #include "services/VersionReply.h"
 
 namespace {
@@ -62,7 +62,7 @@ class TUpdateProcess {
       case TVersionVerdict::Newer:
         if (MessageBoxW(nullptr, NewerVersionQuestion(read.Version).c_str(), kNoticeCaption,
                         MB_ICONINFORMATION | MB_OKCANCEL) == IDOK) {
-          ScopedOleInit com;  // the shell may need COM on this thread
+          ScopedOleInit com;            // the shell may need COM on this thread
           RunProgram(read.UpdaterUrl);  // a failure to start the updater is not reported
         }
         return;
@@ -86,8 +86,8 @@ void StartUpdateCheck(bool userAsked) {
   if (userAsked && g_askedRunning) return;
   const std::wstring base = g_serviceBase.empty() ? ClientServiceBase() : g_serviceBase;
   const std::wstring versionText = userAsked ? FormatVersion00(AppVersion()) : AppVersionText();
-  auto check = std::make_unique<TUpdateProcess>(
-      userAsked, VersionEndpointUrlAt(base, versionText), Application.Title());
+  auto check = std::make_unique<TUpdateProcess>(userAsked, VersionEndpointUrlAt(base, versionText),
+                                                Application.Title());
   if (userAsked) g_askedRunning = true;
   g_running++;
   HANDLE thread = CreateThread(nullptr, 0, &TUpdateProcess::UpdateProcess, check.get(), 0, nullptr);
@@ -96,7 +96,7 @@ void StartUpdateCheck(bool userAsked) {
     if (userAsked) g_askedRunning = false;
     return;
   }
-  check.release();  // the thread frees it
+  check.release();      // the thread frees it
   CloseHandle(thread);  // never waited for
 }
 

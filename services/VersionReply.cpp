@@ -57,10 +57,7 @@ bool ParseVersionNumber(const std::wstring& text, float& value) {
 }
 
 bool IsWebAddress(const std::wstring& address) {
-  std::wstring head;
-  for (size_t i = 0; i < address.size() && i < 8; i++)
-    head += (address[i] >= L'A' && address[i] <= L'Z') ? static_cast<wchar_t>(address[i] + 32)
-                                                         : address[i];
+  const std::wstring head = AsciiLower(address.substr(0, 8));
   if (head.compare(0, 7, L"http://") == 0) return address.size() > 7;
   if (head == L"https://") return address.size() > 8;
   return false;
@@ -72,8 +69,8 @@ TVersionReply ReadVersionReply(const std::wstring& reply, double ownVersion) {
   const std::wstring url = GetParamValue(reply, L"url");
   if (IsWebAddress(url)) result.UpdaterUrl = url;
   const bool newer = result.Version > static_cast<float>(ownVersion);
-  result.Verdict = newer && !result.UpdaterUrl.empty() ? TVersionVerdict::Newer
-                                                       : TVersionVerdict::UpToDate;
+  result.Verdict =
+      newer && !result.UpdaterUrl.empty() ? TVersionVerdict::Newer : TVersionVerdict::UpToDate;
   return result;
 }
 

@@ -15,7 +15,7 @@ enum class TVersionVerdict {
 
 struct TVersionReply {
   TVersionVerdict Verdict = TVersionVerdict::NotANumber;
-  float Version = 0;       // the reply's version (meaningless for NotANumber)
+  float Version = 0;        // the reply's version (meaningless for NotANumber)
   std::wstring UpdaterUrl;  // "url" when it is an http/https address, else empty
 };
 
@@ -33,5 +33,5 @@ bool IsWebAddress(const std::wstring& address);
 
 // The texts of the check's message boxes.
 std::wstring NewerVersionQuestion(float version);  // "检测到新版本V1.20，确定要立即启动更新吗？"
-std::wstring UpToDateNotice(double ownVersion);    // "当前为最新版本：V1.10，无需更新！"
-extern const wchar_t kVersionErrorText[];          // "获取版本信息出错，请稍后重试！"
+std::wstring UpToDateNotice(double ownVersion);  // "当前为最新版本：V1.10，无需更新！"
+extern const wchar_t kVersionErrorText[];        // "获取版本信息出错，请稍后重试！"

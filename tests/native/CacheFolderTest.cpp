@@ -54,7 +54,8 @@ TEST(CacheFolder, RefusesRootsRelativePathsAndSystemFoldersWithWhatIsAboveThem) 
       {L"C:\\Program Files (x86)\\", true},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(IsSafeCacheFolder(c.folder, kGuarded), c.safe) << testing::PrintToString(std::wstring(c.folder));
+    EXPECT_EQ(IsSafeCacheFolder(c.folder, kGuarded), c.safe)
+        << testing::PrintToString(std::wstring(c.folder));
 }
 
 TEST(CacheFolder, FullyQualifiedPathsNameOnePlaceWhateverTheCurrentFolder) {

@@ -36,7 +36,8 @@ TEST(VersionReply, VerdictsForTheRepliesTheServiceMayGive) {
       // Updater addresses that are no web address count as none: never offered, never opened.
       {L"|version=1.2|url=C:\\Windows\\notepad.exe|", TVersionVerdict::UpToDate, L"1.20", L""},
       {L"|version=1.2|url=\\\\host\\share\\update.exe|", TVersionVerdict::UpToDate, L"1.20", L""},
-      {L"|version=1.2|url=file:///C:/Windows/notepad.exe|", TVersionVerdict::UpToDate, L"1.20", L""},
+      {L"|version=1.2|url=file:///C:/Windows/notepad.exe|", TVersionVerdict::UpToDate, L"1.20",
+       L""},
       {L"|version=1.2|url=ftp://host/update.exe|", TVersionVerdict::UpToDate, L"1.20", L""},
       {L"|version=1.2|url=javascript:alert(1)|", TVersionVerdict::UpToDate, L"1.20", L""},
       {L"|version=1.2|url= http://host/u.exe|", TVersionVerdict::UpToDate, L"1.20", L""},
@@ -70,7 +71,8 @@ TEST(VersionReply, NumbersUseADotWhateverTheLocale) {
   // A C locale with a decimal comma must change nothing (when the system has one).
   const char* old = std::setlocale(LC_NUMERIC, nullptr);
   const std::string saved = old ? old : "C";
-  const bool comma = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "German");
+  const bool comma =
+      std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "German");
   float value = 0;
   EXPECT_TRUE(ParseVersionNumber(L"1.25", value));
   EXPECT_FLOAT_EQ(value, 1.25f);

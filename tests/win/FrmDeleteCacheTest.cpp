@@ -3,7 +3,6 @@
 // while it runs, its message boxes (read and answered on screen), cancelling, links that lead
 // out of the folder, refused folders, its layout and its drag.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 #include <wininet.h>
 
@@ -163,8 +162,8 @@ void PrintTo(const TProgressProbe::TReading& r, std::ostream* os) {
 
 // A click on a skinned button of the dialog, handled at the cleaner's next message check.
 void PostClick(TFFrmDeleteCache& dialog, TstdUIbutton* button) {
-  const LPARAM at = MAKELPARAM(button->Left() + button->Width() / 2,
-                               button->Top() + button->Height() / 2);
+  const LPARAM at =
+      MAKELPARAM(button->Left() + button->Width() / 2, button->Top() + button->Height() / 2);
   PostMessageW(dialog.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageW(dialog.Handle(), WM_LBUTTONUP, 0, at);
 }
@@ -219,7 +218,7 @@ TEST_F(FrmDeleteCacheTest, KeepsTxtDatIniAndCountsOnlyTheFilesItDeleted) {
   EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
   EXPECT_EQ(box.owner, dialog_->Handle());
   EXPECT_EQ(cache.Files(), (std::set<std::wstring>{L"a.txt", L"b.DAT", L"desktop.ini",
-                                                    L"sub\\deeper\\e.TXT", L"locked.js"}));
+                                                   L"sub\\deeper\\e.TXT", L"locked.js"}));
   EXPECT_EQ(dialog_->lab_text->Caption(), L"正在清除缓存...(8/8)");
   EXPECT_EQ(dialog_->pb1.Position(), 100);
   EXPECT_FALSE(dialog_->Visible());
@@ -344,11 +343,12 @@ TEST_F(FrmDeleteCacheTest, NeverLeavesTheCacheFolderThroughLinks) {
   THostFolder cache("cache-links");
   cache.Add(L"inside.js");
   cache.Add(L"sub\\inside.css");
-  ASSERT_TRUE(RunHostCommand("/bin/ln -s " + outside.UnixPath() + " " + cache.UnixPath() + "/dirlink"));
+  ASSERT_TRUE(
+      RunHostCommand("/bin/ln -s " + outside.UnixPath() + " " + cache.UnixPath() + "/dirlink"));
   ASSERT_TRUE(RunHostCommand("/bin/ln -s " + outside.UnixPath() + " " + cache.UnixPath() +
                              "/sub/dirlink2"));
-  ASSERT_TRUE(RunHostCommand("/bin/ln -s " + outside.UnixPath() + "/single.js " +
-                             cache.UnixPath() + "/filelink.js"));
+  ASSERT_TRUE(RunHostCommand("/bin/ln -s " + outside.UnixPath() + "/single.js " + cache.UnixPath() +
+                             "/filelink.js"));
   // The link shows as a folder that is a reparse point.
   const DWORD attributes = GetFileAttributesW(cache.At(L"dirlink").c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
@@ -357,8 +357,8 @@ TEST_F(FrmDeleteCacheTest, NeverLeavesTheCacheFolderThroughLinks) {
 
   const TMessageBoxView box = RunCleaner();
   ASSERT_TRUE(box.handle);
-  EXPECT_EQ(outside.Files(), (std::set<std::wstring>{L"precious.js", L"nested\\precious.css",
-                                                      L"single.js"}));
+  EXPECT_EQ(outside.Files(),
+            (std::set<std::wstring>{L"precious.js", L"nested\\precious.css", L"single.js"}));
   EXPECT_EQ(ReadFileBytes(outside.At(L"single.js")), "cached");
   EXPECT_FALSE(Exists(cache.At(L"inside.js")));
   EXPECT_FALSE(Exists(cache.At(L"sub\\inside.css")));
@@ -369,7 +369,8 @@ TEST_F(FrmDeleteCacheTest, NeverLeavesTheCacheFolderThroughLinks) {
   EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：2条！");
 }
 
-// ---- the cache-entry pass -------------------------------------------------------------------------
+// ---- the cache-entry pass
+// -------------------------------------------------------------------------
 
 std::wstring Unique(const std::wstring& name) {
   return L"http://cache-cleaner.test/" + name + L"?run=" + std::to_wstring(GetTickCount()) + L"-" +
@@ -454,7 +455,8 @@ TEST_F(FrmDeleteCacheTest, RootLikeCacheFolderIsRefusedAndTheEntriesAreCleanedIn
   DeleteFileW(sentinel.c_str());
 }
 
-// ---- the dialog itself ---------------------------------------------------------------------------
+// ---- the dialog itself
+// ---------------------------------------------------------------------------
 
 // Messages posted to `hwnd` and still waiting, taken from the queue (paints are handled, since
 // they stay in the queue until the window is painted).
@@ -525,7 +527,7 @@ TEST_F(FrmDeleteCacheTest, LaysOutItsControlsAndShowsCentredOverItsOwner) {
     EXPECT_EQ(posted[1].message, static_cast<UINT>(WM_SYSCOMMAND));
     EXPECT_EQ(posted[1].wParam, static_cast<WPARAM>(0xF012));
   }
-  SendMouse(d.Handle(), WM_LBUTTONDOWN, 320, 10);  // the close button
+  SendMouse(d.Handle(), WM_LBUTTONDOWN, 320, 10);   // the close button
   SendMouse(d.Handle(), WM_LBUTTONDOWN, 280, 100);  // the cancel button
   EXPECT_TRUE(TakePosted(d.Handle()).empty());
   d.Hide();

@@ -3,7 +3,6 @@
 // shell is given (recorded), the start-up check of the start window, and one asked check at a
 // time.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <clocale>
@@ -12,10 +11,10 @@
 #include "LinkRecorder.h"
 #include "TestSupport.h"
 #include "core/Addresses.h"
-#include "platform/SysUtils.h"
 #include "forms/FrmMain.h"
 #include "platform/Application.h"
 #include "platform/ScriptedWebEngine.h"
+#include "platform/SysUtils.h"
 #include "services/UpdateCheck.h"
 
 using namespace testsupport;
@@ -114,7 +113,8 @@ TEST_F(UpdateCheckTest, AskedCheckAnswersEveryReply) {
       {L"|version=1.2|url=|", kUpToDate, IDOK},
       {L"|version=1.2|url=" + u + L"|", L"检测到新版本V1.20，确定要立即启动更新吗？", IDCANCEL},
       {L"URL=" + u + L"?first|VERSION=1.2", L"检测到新版本V1.20，确定要立即启动更新吗？", IDOK},
-      {L"|version=1.105|url=" + u + L"?second|", L"检测到新版本V1.11，确定要立即启动更新吗？", IDOK},
+      {L"|version=1.105|url=" + u + L"?second|", L"检测到新版本V1.11，确定要立即启动更新吗？",
+       IDOK},
       // An updater address that is no web address is never offered nor opened.
       {L"|version=1.2|url=C:\\windows\\notepad.exe|", kUpToDate, IDOK},
       {L"|version=1.2|url=\\\\host\\share\\update.exe|", kUpToDate, IDOK},
@@ -192,8 +192,8 @@ TEST_F(UpdateCheckTest, StartUpCheckSpeaksOnlyOfANewerVersion) {
 
 TEST_F(UpdateCheckTest, UnreachableOrFailingServiceIsAnErrorForTheAskedCheckOnly) {
   // A closed port, and an HTTP error status (the base reaches the portal's status page).
-  for (const std::wstring& service : {std::wstring(L"http://127.0.0.1:1"),
-                                      base_ + L"/test/status/500?to="}) {
+  for (const std::wstring& service :
+       {std::wstring(L"http://127.0.0.1:1"), base_ + L"/test/status/500?to="}) {
     SCOPED_TRACE(Narrow(service));
     SetUpdateServiceBase(service);
     const TMessageBoxView asked = Check(true);
@@ -215,9 +215,9 @@ TEST_F(UpdateCheckTest, OneAskedCheckAtATimeBesideTheStartUpCheck) {
   while (VersionRequests().size() < 2 && watch.Ms() < 10000) PumpFor(50);
   PumpFor(300);
   EXPECT_EQ(RunningUpdateChecks(), 2);
-  EXPECT_EQ(VersionRequests(), (std::vector<std::wstring>{
-                                   L"/client/version.php?game=zr&version=1.10",
-                                   L"/client/version.php?game=zr&version=1.1"}));
+  EXPECT_EQ(VersionRequests(),
+            (std::vector<std::wstring>{L"/client/version.php?game=zr&version=1.10",
+                                       L"/client/version.php?game=zr&version=1.1"}));
   // Answer both questions with Cancel: nothing runs any more, and a new click asks again.
   TStopwatch answering;
   while (RunningUpdateChecks() > 0 && answering.Ms() < 20000) {
