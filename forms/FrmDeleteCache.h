@@ -7,7 +7,9 @@
 // goes, so the dialog repaints, can be dragged, and both of its buttons cancel at any point.
 //
 // The file pass never leaves the folder: it does not descend into reparse points (junctions,
-// symbolic links) and deletes files only. It reports the number of files actually deleted.
+// symbolic links), and deletes a file only through a handle of the file itself whose resolved
+// path lies in the folder (never what a link points to). Both passes report the number of files
+// (entries) actually deleted, and "nothing to clean" when that is none.
 //
 // Layout (343 x 126, borderless): one skinned container over the whole client area with the
 // dialog background "img_frmback", the close button "btn_close", the label "lab_text" and the
