@@ -95,6 +95,7 @@ class TTempDir {
 };
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
+std::string ReadFileBytes(const std::wstring& path);
 
 // ---- message boxes ------------------------------------------------------------------------------
 
@@ -157,6 +158,5 @@ class TCacheFolderValue {
   DWORD oldSize_ = 0;
   BYTE old_[4096] = {};
 };
-std::string ReadFileBytes(const std::wstring& path);
 
 }  // namespace testsupport
