@@ -86,9 +86,12 @@ void TFFrmMain::FormCreate() {
   if (surface_.Image)
     SetSize(static_cast<int>(surface_.Image->GetWidth()),
             static_cast<int>(surface_.Image->GetHeight()));
-  // 7. Pushed once; the system keeps the content from now on.
+  // 7. Pushed once; the system keeps the content from now on, so the surface and the decoded
+  //    picture (2.5 MB each) are let go at once: nothing in this window is ever drawn again.
   SetupLayeredSurface(Handle(), surface_);
   PushLayeredSurface(Handle(), surface_);
+  surface_.Release();
+  surface_.Image.reset();
   // 8. The statistics page waits until the window is on screen: the browser control it needs
   //    is the costliest part of the start and nobody sees it (LoadStatisticsPage).
   PostMessageW(Handle(), kLoadStatisticsPage, 0, 0);

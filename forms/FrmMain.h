@@ -52,7 +52,7 @@ class TFFrmMain : public TForm {
   void FormMouseUp(int x, int y);
   void CloseButtonClick();
 
-  TLayeredSurface surface_;    // the pushed picture
+  TLayeredSurface surface_;    // the picture while it is pushed; empty afterwards
   HCURSOR cursor_ = nullptr;   // the cursor shown over the client area (not owned: shared)
 };
 

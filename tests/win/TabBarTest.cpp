@@ -359,6 +359,7 @@ TEST_F(TabBar, AnimationTickAllocatesNothing) {
   AddTabs(20);
   for (int i = 0; i < 20; ++i) tabs->GetPage(i)->Loading = true;
   tabs->AnimationTick();  // the first tick after a layout composes the frames
+  surface->OnRectRefresh = nullptr;  // the fixture's recorder would allocate as its list grows
   ScopedAllocationCount allocations;
   for (int i = 0; i < 32; ++i) tabs->AnimationTick();
   EXPECT_EQ(allocations.Count(), 0);

@@ -50,8 +50,8 @@ TEST(TabBench, DISABLED_AnimationTickAndRedrawTab) {
   // Every page keeps loading (ReadyState 1), so every tick redraws all 20 tabs.
   const int runs = 200;
   // The floor of a tick: one bare present of the rectangle that holds the 20 icons (container
-  // coordinates). Ticks and presents alternate in rounds, so both see the same load; the medians
-  // of the rounds are compared.
+  // coordinates). Single ticks and single presents alternate, so both see the same load, and
+  // the medians of the single timings are compared (a busy machine only lengthens some samples).
   TRect icons;
   for (int i = 0; i < tabs.GetCount(); ++i) {
     const TSizeRect& ir = tabs.GetPage(i)->IconRect;
@@ -60,9 +60,9 @@ TEST(TabBench, DISABLED_AnimationTickAndRedrawTab) {
   }
   surface->LocalToContainerRect(icons);
   std::vector<double> ticks, presents;
-  for (int round = 0; round < 7; ++round) {
-    ticks.push_back(MicrosecondsPer(runs / 2, [&] { tabs.AnimationTick(); }));
-    presents.push_back(MicrosecondsPer(runs / 2, [&] { container.RectPresent(icons); }));
+  for (int i = 0; i < 2 * runs; ++i) {
+    ticks.push_back(MicrosecondsPer(1, [&] { tabs.AnimationTick(); }));
+    presents.push_back(MicrosecondsPer(1, [&] { container.RectPresent(icons); }));
   }
   std::sort(ticks.begin(), ticks.end());
   std::sort(presents.begin(), presents.end());
@@ -84,8 +84,10 @@ TEST(TabBench, DISABLED_AnimationTickAndRedrawTab) {
   std::printf("BENCH drawing only (nothing presented): DrawTab %.1f us, RepaintTabBar %.1f us, "
               "ratio %.1f\n", draw, repaint, repaint / draw);
   std::printf("BENCH AnimationTick with 20 loading tabs: %.1f us per tick; bare present of the "
-              "icons' union (%dx%d) %.1f us; tick/present %.2f (target <= 1.15)\n",
-              tick, icons.Width(), icons.Height(), iconsPresent, tick / iconsPresent);
+              "icons' union (%dx%d) %.1f us; tick/present %.2f (target <= 1.15), the tick's own "
+              "work %.1f us (medians of %d single timings)\n",
+              tick, icons.Width(), icons.Height(), iconsPresent, tick / iconsPresent,
+              tick - iconsPresent, 2 * runs);
   std::printf("BENCH RedrawTab: %.1f us; RefreshTabBar: %.1f us; full/partial ratio %.1f\n", redraw,
               refresh, refresh / redraw);
   EXPECT_TRUE(tabs.GetPage(0)->Loading);
