@@ -251,6 +251,8 @@ TEST_F(UpdateCheckTest, StartWindowStartsTheStartUpCheckWhenCreated) {
   ScopedScriptedWebEngines scripted;
   TFFrmMain main;
   main.Create();
+  // The start window starts the check from its message loop, once it is on screen.
+  Application.ProcessMessages();
   ASSERT_TRUE(WaitChecksEnded(20000));
   EXPECT_EQ(VersionRequests(),
             std::vector<std::wstring>{L"/client/version.php?game=zr&version=1.1"});
