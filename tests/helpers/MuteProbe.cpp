@@ -1,24 +1,29 @@
 // Runs the game-sound mute against whatever audio stack this process gets (the mute test starts it
-// with Wine's PulseAudio driver switched on) and prints one line per check:
-//   devices=N speakers_read=0|1 speakers_set=0|1 speakers_roundtrip=0|1 waveout_read=0|1
-// Each call opens mixer device 0 and closes it again; the exit code is 0 when every call returned.
+// with Wine's PulseAudio driver switched on) and prints one line:
+//   devices=N waveout=R,S,T speakers=R,S,T
+// per line kind: R the state was read, S a new state was set, T it read back as set and was put
+// back as it was. Each call opens mixer device 0 and closes it again.
 #include <windows.h>
 
 #include "services/Mute.h"
 
 #include <cstdio>
 
+namespace {
+void Probe(uint8_t kind, int& read, int& set, int& roundTrip) {
+  bool before = false, now = false;
+  read = TryGetMute(kind, before);
+  set = SetMute(kind, !before);
+  roundTrip = TryGetMute(kind, now) && now == !before && SetMute(kind, before) &&
+              TryGetMute(kind, now) && now == before;
+}
+}  // namespace
+
 int main() {
-  const UINT devices = mixerGetNumDevs();
-  bool before = false, after = false;
-  const bool speakersRead = TryGetMute(kMuteLineSpeakers, before);
-  const bool speakersSet = SetMute(kMuteLineSpeakers, !before);
-  const bool roundTrip =
-      TryGetMute(kMuteLineSpeakers, after) && after == !before && SetMute(kMuteLineSpeakers, before) &&
-      TryGetMute(kMuteLineSpeakers, after) && after == before;
-  bool wave = false;
-  const bool waveRead = TryGetMute(kMuteLineWaveOut, wave);
-  std::printf("devices=%u speakers_read=%d speakers_set=%d speakers_roundtrip=%d waveout_read=%d\n",
-              devices, speakersRead, speakersSet, roundTrip, waveRead);
+  int r[2], s[2], t[2];
+  Probe(kMuteLineWaveOut, r[0], s[0], t[0]);
+  Probe(kMuteLineSpeakers, r[1], s[1], t[1]);
+  std::printf("devices=%u waveout=%d,%d,%d speakers=%d,%d,%d\n", mixerGetNumDevs(), r[0], s[0],
+              t[0], r[1], s[1], t[1]);
   return 0;
 }

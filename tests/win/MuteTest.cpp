@@ -162,11 +162,10 @@ TEST(Mute, RealAudioStackThroughWinesPulseAudioDriver) {
   }
   ASSERT_NE(out.find("devices="), std::string::npos) << out;
   EXPECT_EQ(out.find("devices=0"), std::string::npos) << "a real mixer device: " << out;
-  // The mixer's mute control is read, switched and switched back on a real device.
-  EXPECT_NE(out.find("speakers_read=1"), std::string::npos) << out;
-  EXPECT_NE(out.find("speakers_set=1"), std::string::npos) << out;
-  EXPECT_NE(out.find("speakers_roundtrip=1"), std::string::npos) << out;
-  // Wine's mixer has a speakers line only, no wave-output source line: that line (the one the
-  // launcher uses) reads as "not muted" and is left alone there; on Windows it exists.
+  // On a real device: the speakers' mute control is read, switched and switched back; the
+  // wave-output line's control (the launcher's) is found, read and written. (Wine 8 accepts the
+  // write on that source line but does not keep it, so its round trip is only printed.)
+  EXPECT_NE(out.find("speakers=1,1,1"), std::string::npos) << out;
+  EXPECT_NE(out.find("waveout=1,1,"), std::string::npos) << out;
   std::cout << "probe: " << out;
 }
