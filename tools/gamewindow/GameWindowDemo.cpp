@@ -63,8 +63,8 @@ LRESULT CALLBACK SceneProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wParam, lParam);
   PAINTSTRUCT ps;
   HDC dc = BeginPaint(hwnd, &ps);
-  RECT rc;
-  GetClientRect(hwnd, &rc);
+  RECT rc;  // the page's size (the stand-in is larger, so it covers the page at any size)
+  GetClientRect(GetParent(hwnd), &rc);
   const int w = rc.right, h = rc.bottom;
   Gdiplus::Graphics g(dc);
   Gdiplus::LinearGradientBrush sky(Gdiplus::Point(0, 0), Gdiplus::Point(0, h),
