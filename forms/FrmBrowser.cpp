@@ -29,6 +29,14 @@ const int kZone = 5;          // resize band along the edges
 const int kGap = 6;           // between icon, tab bar, toolbar and buttons
 const UINT kMoveByCaption = 0xF012;  // SC_MOVE | HTCAPTION
 
+// An ARGB colour laid over an opaque COLORREF, as GDI+ would blend it.
+COLORREF BlendOver(Gdiplus::ARGB color, COLORREF under) {
+  const unsigned a = color >> 24;
+  auto mix = [a](unsigned top, unsigned bottom) { return (top * a + bottom * (255 - a) + 127) / 255; };
+  return RGB(mix((color >> 16) & 0xFF, GetRValue(under)), mix((color >> 8) & 0xFF, GetGValue(under)),
+             mix(color & 0xFF, GetBValue(under)));
+}
+
 TGPImage Skin(const wchar_t* name) {
   TGPImage image;
   LoadSkinImage(name, RT_RCDATA, image);
@@ -121,7 +129,10 @@ void TFFrmBrowser::CreateMenu() {
 void TFFrmBrowser::CreateTitleBand() {
   const int w = Width();
   UIcontainer = std::make_unique<TstdUIContainer>(this);
-  UIcontainer->SetBackColor(0x00FFFFFF);
+  // Opaque white: the band's picture covers the whole container and is opaque itself, so this
+  // shows the same pixels as a see-through white and lets the band reach the window with a plain
+  // BitBlt instead of a GDI+ blend (a resize presents the band on every step).
+  UIcontainer->SetBackColor(0xFFFFFFFF);
   UIcontainer->SetName(L"UIcontainer");
   UIcontainer->Attach(Handle(), {FrameBarInsets.Left, FrameBarInsets.Top,
                                  w - FrameBarInsets.Right, FrameBarInsets.Bottom});
@@ -350,9 +361,13 @@ void TFFrmBrowser::WMPaint() {
     ScopedGdiObj<HBRUSH> brush(CreateSolidBrush(Color));
     RECT all = {0, 0, w, h};
     FillRect(dc, &all, brush);
-    if (SkinBorderPen && !IsFullScreen) {
-      Gdiplus::Graphics g(dc);
-      g.DrawRectangle(SkinBorderPen.get(), 0, 0, w - 1, h - 1);
+    Gdiplus::Color pen;
+    if (SkinBorderPen && !IsFullScreen && SkinBorderPen->GetColor(&pen) == Gdiplus::Ok) {
+      // The border: the skin pen's colour over the form colour, drawn with GDI (a GDI+ draw on
+      // a window's device context reads the whole window back and costs a hundred times more).
+      ScopedGdiObj<HBRUSH> line(CreateSolidBrush(BlendOver(pen.GetValue(), Color)));
+      const RECT sides[] = {{0, 0, w, 1}, {0, h - 1, w, h}, {0, 0, 1, h}, {w - 1, 0, w, h}};
+      for (const RECT& side : sides) FillRect(dc, &side, line);
     }
   }
   EndPaint(Handle(), &ps);

@@ -18,6 +18,8 @@ cmake --build "$build" -j2 --target GameWindowDemo >/dev/null
 bash tools/wine-prefix.sh "$build/wineprefix"
 export WINEPREFIX="$root/$build/wineprefix"
 [[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+# A Wine server of its own: Wine takes the screen size from the display its server started with.
+wineserver -k >/dev/null 2>&1 || true
 xvfb_pid=
 for n in $(seq 141 190); do
   [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
@@ -27,5 +29,5 @@ for n in $(seq 141 190); do
   export DISPLAY=":$n"
   break
 done
-trap '[[ -n "$xvfb_pid" ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
+trap 'wineserver -k >/dev/null 2>&1 || true; [[ -n "$xvfb_pid" ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
 "$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" --bench "$seconds" 2>/dev/null | tr -d '\r'

@@ -74,7 +74,7 @@ TEST_F(GameWindowTest, CreationGivesCaptionStylesRestoredBoundsAndTheBandInOrder
   ASSERT_EQ(band.ElementCount(), order.size());
   for (size_t i = 0; i < order.size(); ++i) EXPECT_EQ(band.Element(i)->Name(), order[i]) << i;
   EXPECT_EQ(band.Name(), L"UIcontainer");
-  EXPECT_EQ(band.BackColor(), 0x00FFFFFFu);
+  EXPECT_EQ(band.BackColor(), 0xFFFFFFFFu);
   EXPECT_EQ(band.AttachRect(), (TRect{1, 1, fresh->Width() - 1, 100}));
   EXPECT_EQ(band.Element(0)->GetRect(), (TRect{0, 0, 6, 32}));
   EXPECT_EQ(static_cast<TstdUIimage*>(band.Element(0))->DrawStyle(), EnumGrid);

@@ -183,29 +183,36 @@ void RunBench(int seconds) {
   const HWND h = FFrmBrowser->Handle();
 
   // One resize step: a one-pixel change of width, the size handler and the paint it causes.
-  std::vector<double> step, blit;
+  // Both measurements end with a pixel read from the window, so that what was handed to the
+  // display has been done (Wine hands drawing to the X server and returns at once).
+  std::vector<double> step, blit, sizeOnly;
+  ScopedGetDC sync(h);
   for (int i = 0; i < 60; ++i) {
-    LARGE_INTEGER a, b;
+    LARGE_INTEGER a, m, b;
     QueryPerformanceCounter(&a);
     SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    QueryPerformanceCounter(&m);
     RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GdiFlush();
+    GetPixel(sync, sw / 2, 10);
     QueryPerformanceCounter(&b);
     step.push_back(Seconds(a, b, f) * 1000);
+    sizeOnly.push_back(Seconds(a, m, f) * 1000);
     Application.ProcessMessages();
   }
-  // One BitBlt of a whole window's worth of pixels onto the window.
+  // One BitBlt of a whole window's worth of pixels, between two screen-compatible bitmaps (onto
+  // the game window itself most of it would be clipped away by the page).
   {
     ScopedGetDC dc(h);
-    ScopedMemDC mem(dc);
-    ScopedGdiObj<HBITMAP> bmp(CreateCompatibleBitmap(dc, sw, sh));
-    ScopedSelectObject sel(mem, bmp);
-    PatBlt(mem, 0, 0, sw, sh, WHITENESS);
+    ScopedMemDC src(dc), dst(dc);
+    ScopedGdiObj<HBITMAP> srcBmp(CreateCompatibleBitmap(dc, sw, sh));
+    ScopedGdiObj<HBITMAP> dstBmp(CreateCompatibleBitmap(dc, sw, sh));
+    ScopedSelectObject selSrc(src, srcBmp), selDst(dst, dstBmp);
+    PatBlt(src, 0, 0, sw, sh, WHITENESS);
     for (int i = 0; i < 60; ++i) {
       LARGE_INTEGER a, b;
       QueryPerformanceCounter(&a);
-      BitBlt(dc, 0, 0, sw, sh, mem, 0, 0, SRCCOPY);
-      GdiFlush();
+      BitBlt(dst, 0, 0, sw, sh, src, 0, 0, SRCCOPY);
+      GetPixel(dst, sw / 2, 10);
       QueryPerformanceCounter(&b);
       blit.push_back(Seconds(a, b, f) * 1000);
     }
@@ -214,7 +221,8 @@ void RunBench(int seconds) {
   PumpFor(200);
   const double s = Median(step), b = Median(blit);
   std::printf("screen %dx%d\n", sw, sh);
-  std::printf("resize step (size handler + paint): median %.3f ms\n", s);
+  std::printf("resize step (size handler + paint): median %.3f ms (of which SetWindowPos with "
+              "the size handler %.3f ms)\n", s, Median(sizeOnly));
   std::printf("full-window BitBlt %dx%d:           median %.3f ms\n", sw, sh, b);
   std::printf("ratio step / BitBlt: %.2f (target <= 1)\n", b > 0 ? s / b : 0.0);
 
