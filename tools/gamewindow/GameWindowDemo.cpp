@@ -162,13 +162,20 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
+double FileTimeMs(const FILETIME& t) {
+  return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 10000.0;
+}
+
 double ProcessCpuMs() {
   FILETIME c, e, k, u;
   GetProcessTimes(GetCurrentProcess(), &c, &e, &k, &u);
-  auto ms = [](const FILETIME& t) {
-    return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 10000.0;
-  };
-  return ms(k) + ms(u);
+  return FileTimeMs(k) + FileTimeMs(u);
+}
+
+double ThreadCpuMs() {  // the user-interface thread (this one)
+  FILETIME c, e, k, u;
+  GetThreadTimes(GetCurrentThread(), &c, &e, &k, &u);
+  return FileTimeMs(k) + FileTimeMs(u);
 }
 
 void RunBench(int seconds) {
@@ -229,16 +236,20 @@ void RunBench(int seconds) {
   // Ten idle tabs: every animation ends, then the process should sleep in its message loop.
   for (int i = 3; i < 10; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
   PumpFor(2000);
-  const double cpu0 = ProcessCpuMs();
+  const double cpu0 = ProcessCpuMs(), ui0 = ThreadCpuMs();
+  int wakeups = 0;
   const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
   SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, nullptr);  // wakes the loop at the end
   MSG msg;
   while (static_cast<LONG>(end - GetTickCount()) > 0 && GetMessageW(&msg, nullptr, 0, 0) > 0)
+  {
+    ++wakeups;
     Application.HandleMessage(msg);
-  const double cpu = ProcessCpuMs() - cpu0;
-  std::printf("10 idle tabs: %.1f ms CPU in %d s = %.1f ms per 30 s (target <= 10), "
-              "tab animation timer %s\n",
-              cpu, seconds, cpu * 30.0 / seconds,
+  }
+  const double cpu = ProcessCpuMs() - cpu0, ui = ThreadCpuMs() - ui0;
+  std::printf("10 idle tabs: %.1f ms CPU in %d s = %.1f ms per 30 s (target <= 10); the "
+              "user-interface thread %.1f ms and %d messages; tab animation timer %s\n",
+              cpu, seconds, cpu * 30.0 / seconds, ui, wakeups,
               FFrmBrowser->TabSet->AnimationTimer().Enabled() ? "RUNNING" : "stopped");
   std::fflush(stdout);
 }
