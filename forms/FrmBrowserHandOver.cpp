@@ -1,0 +1,3 @@
+#include "forms/FrmBrowser.h"
+
+LRESULT TFFrmBrowser::WMCopyData(WPARAM /*wParam*/, LPARAM /*lParam*/) { return 0; }
