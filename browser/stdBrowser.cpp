@@ -6,6 +6,7 @@
 #include <mshtmhst.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -31,21 +32,24 @@ TIconRequestQueue& Queue() {
   static auto* q = new TIconRequestQueue;
   return *q;
 }
+// Signalled when a request is queued, so an idle worker sleeps without waking up to look.
+std::condition_variable& Queued() {
+  static auto* c = new std::condition_variable;
+  return *c;
+}
 std::atomic<unsigned long long> g_appended{0};
 std::atomic<unsigned long long> g_done{0};
 
-bool TakeFirst(std::wstring& iconAddress) {
-  std::lock_guard<std::mutex> hold(Lock());
-  return Queue().TakeFirst(iconAddress);
+// Waits until a request can be taken and takes it.
+void TakeFirst(std::wstring& iconAddress) {
+  std::unique_lock<std::mutex> hold(Lock());
+  Queued().wait(hold, [&] { return Queue().TakeFirst(iconAddress); });
 }
 
 void Worker() {
   for (;;) {
     std::wstring iconAddress;
-    if (!TakeFirst(iconAddress)) {
-      Sleep(200);
-      continue;
-    }
+    TakeFirst(iconAddress);
     try {
       std::wstring localFile;
       // The result is not needed: the cache is. The short bounds keep a dead or slow site from
@@ -71,6 +75,7 @@ bool Append(TstdIcon icon) {
     result = Queue().Push(icon.Url);
   }
   if (result != TIconRequestQueue::TPush::Queued) return false;
+  Queued().notify_one();
   g_appended++;
   return true;
 }
