@@ -333,9 +333,13 @@ TEST_F(GameWindowTest, MenuCommandsRefreshHideRestoreCleanAndExitAfterRestoring)
   FFrmBrowser->OnPmNotifyClick(FFrmBrowser->N2);
   EXPECT_TRUE(FFrmBrowser->Visible());
   EXPECT_FALSE(FFrmBrowser->TrayIcon.Present());
-  FFrmBrowser->OnPmNotifyClick(FFrmBrowser->N3);
-  EXPECT_TRUE(FFrmDeleteCache->Visible());
-  FFrmDeleteCache->Hide();
+  {
+    // The cleaner runs to its end over the test prefix's cache and reports once in a box.
+    TQuestionAnswerer ok(IDOK);
+    FFrmBrowser->OnPmNotifyClick(FFrmBrowser->N3);
+    EXPECT_EQ(ok.Questions().size(), 1u);
+  }
+  EXPECT_FALSE(FFrmDeleteCache->Visible());
   // Exit from the hidden window: restored first, then asked; Cancel leaves it visible.
   FFrmBrowser->HideToTray();
   {
