@@ -71,7 +71,7 @@ bool RunProgram(const std::wstring& target) {
   return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
 }
 
-bool RunOwnExecutable(const std::wstring& parameters) {
+bool RunOwnExecutable(const std::wstring& parameters, HWND owner) {
   // The module path can exceed MAX_PATH (long-path prefixes): grow the buffer until it fits.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -87,6 +87,7 @@ bool RunOwnExecutable(const std::wstring& parameters) {
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof(info);
   info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.hwnd = owner;
   info.lpVerb = L"open";
   info.lpFile = path.c_str();
   info.lpParameters = parameters.c_str();

@@ -11,4 +11,12 @@ void TFFrmBrowser::CreateParams(TCreateParams& params) {
   params.Caption = L"";
 }
 
-void TFFrmBrowser::FormCreate() {}
+void TFFrmBrowser::FormCreate() {
+  TabSet = std::make_unique<TstdBrowser>(this);
+  TabSet->SetPageBounds(0, 100, 1000, 600);
+}
+
+LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COPYDATA) return WMCopyData(wParam, lParam);
+  return TForm::WndProc(msg, wParam, lParam);
+}

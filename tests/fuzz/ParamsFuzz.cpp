@@ -8,6 +8,8 @@
 #include <string>
 
 #include "core/Addresses.h"
+#include "core/AppCommands.h"
+#include "core/HandOver.h"
 #include "core/LaunchMode.h"
 #include "core/Params.h"
 
@@ -40,6 +42,71 @@ void Check(bool ok) {
 
 bool IsSubstring(const std::wstring& part, const std::wstring& whole) {
   return whole.find(part) != std::wstring::npos;
+}
+
+// A text as a WM_COPYDATA block carries it: little-endian UTF-16 with its NUL.
+std::string Utf16Block(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) {
+    out.push_back(static_cast<char>(static_cast<uint32_t>(c) & 0xFF));
+    out.push_back(static_cast<char>((static_cast<uint32_t>(c) >> 8) & 0xFF));
+  }
+  out.append(2, '\0');
+  return out;
+}
+
+// Code points above U+FFFF as surrogate pairs, as a Windows string holds them (the native
+// wchar_t may be 32-bit).
+std::wstring AsUtf16Units(const std::wstring& text) {
+  std::wstring out;
+  for (wchar_t c : text) {
+    const uint32_t cp = static_cast<uint32_t>(c);
+    if (cp >= 0x10000) {
+      out.push_back(static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)));
+      out.push_back(static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+// The login page's app command and the hand-over built from it: decoding never fails other than
+// by its result, and any caption with any http address comes back with the address exact.
+void CheckAppCommandAndHandOver(const std::wstring& text, const std::wstring& key,
+                                const uint8_t* data, size_t size) {
+  const std::wstring app = L"app://loadgame:" + text;
+  AppCommandOf(app);
+  AppCommandOf(L"app://" + text);
+  std::wstring caption;
+  if (!DecodeAccountCaption(GetAppCommandPart(app, 1, true), caption)) caption = text;
+  DecodeAccountCaption(text, caption);
+  caption = AsUtf16Units(caption);
+  const std::wstring bytesText = DecodeUtf8(std::string(text.begin(), text.end()));
+  Check(bytesText.size() <= text.size());
+
+  const uint32_t tick = static_cast<uint32_t>(text.size() * 2654435761u);
+  const std::wstring address = L"http://" + key;
+  std::wstring built;
+  if (BuildHandOverText(caption, address, tick, built)) {
+    const std::string block = Utf16Block(built);
+    THandOver read;
+    Check(CheckHandOver(block.data(), block.size(), tick + 3999, read) ==
+          (key.empty() ? THandOverVerdict::NotWebAddress : THandOverVerdict::Accept));
+    Check(read.DestUrl == address);
+    Check(read.Caption == HandOverCaption(caption));
+    Check(read.SendTickValid && read.SendTick == tick);
+    Check(CheckHandOver(block.data(), block.size(), tick + 4000, read) != THandOverVerdict::Accept);
+  } else {
+    // Refused only for an address a separator would cut, or a text over 64 KiB.
+    Check(address.find_first_of(std::wstring(L"|\r\n\0", 4)) != std::wstring::npos ||
+          (caption.size() + address.size()) * 2 > 65000);
+  }
+  // The raw input as a block of any size: read within its bytes only.
+  THandOver any;
+  CheckHandOver(size ? data : nullptr, size, tick, any);
+  std::wstring blockText;
+  if (ReadHandOverBlock(data, size, blockText)) Check(blockText.size() * 2 <= size);
 }
 
 }  // namespace
@@ -87,5 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::wstring params = CommandLineParams(text);
   Check(params.compare(0, 7, L"program") == 0);
   LaunchModeFromCommandLine(text);
+
+  CheckAppCommandAndHandOver(text, key, data, size);
   return 0;
 }

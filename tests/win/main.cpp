@@ -1,11 +1,36 @@
 // Entry point of the Windows test program: the same process-wide set-up as the launcher (OLE,
 // GDI+, the application object), then every test.
+//
+// Code under test that starts "this program" again with launcher parameters (RunOwnExecutable)
+// starts this test program: with LAUNCHER_TEST_RECORD_START naming a file, such a start only
+// appends its command line to that file and ends, so tests see exactly what was started.
 #include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cwchar>
 
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 
+namespace {
+
+bool RecordedLauncherStart() {
+  wchar_t file[1024] = {};
+  const DWORD n = GetEnvironmentVariableW(L"LAUNCHER_TEST_RECORD_START", file, 1024);
+  const wchar_t* commandLine = GetCommandLineW();
+  if (n == 0 || n >= 1024 || !wcsstr(commandLine, L"|Type=")) return false;
+  if (FILE* f = _wfopen(file, L"ab")) {
+    const std::wstring line = std::wstring(commandLine) + L"\n";
+    fwrite(line.data(), sizeof(wchar_t), line.size(), f);
+    fclose(f);
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (RecordedLauncherStart()) return 0;
   testing::InitGoogleTest(&argc, argv);
   ScopedOleInit ole;
   ScopedGdiplus gdiplus;
