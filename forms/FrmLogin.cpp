@@ -23,13 +23,15 @@ const COLORREF kColorKey = RGB(254, 254, 254);  // 16711422
 const UINT kTimerInterval = 500;
 const uint32_t kRetrySpacingMs = 500;
 
+// The control's context menu kinds beyond the public ones: dynamic image source 7, image art 8,
+// debug 9 (the headers do not agree on the last two).
+const DWORD kMenuImgDynSrc = 7, kMenuImgArt = 8, kMenuDebug = 9;
 // Context menus stay only on form controls (so a player can paste into the login fields).
 const DWORD kDisabledMenus =
     ContextMenuBit(CONTEXT_MENU_DEFAULT) | ContextMenuBit(CONTEXT_MENU_IMAGE) |
     ContextMenuBit(CONTEXT_MENU_TABLE) | ContextMenuBit(CONTEXT_MENU_TEXTSELECT) |
     ContextMenuBit(CONTEXT_MENU_ANCHOR) | ContextMenuBit(CONTEXT_MENU_UNKNOWN) |
-    ContextMenuBit(CONTEXT_MENU_IMGART) | ContextMenuBit(CONTEXT_MENU_IMGDYNSRC) |
-    ContextMenuBit(CONTEXT_MENU_DEBUG);
+    ContextMenuBit(kMenuImgDynSrc) | ContextMenuBit(kMenuImgArt) | ContextMenuBit(kMenuDebug);
 
 }  // namespace
 

@@ -45,10 +45,12 @@ class FrmAddAccount : public LauncherForms {
     dialog->SetPos(300, 200);
     dialog->Show();
     SetForegroundWindow(dialog->Handle());
-    PumpFor(20);
+    testsupport::PumpFor(20);
   }
-  // Press on `down`, release on `up` (elements' centres, window coordinates).
+  // Press on `down`, release on `up` (elements' centres, window coordinates), a second after
+  // the previous one (a press counts for a click for 800 ms).
   void Click(const wchar_t* down, const wchar_t* up) {
+    clock.now += 1000;
     TstdUIBase* a = Element(down);
     TstdUIBase* b = Element(up);
     HWND h = dialog->Handle();
@@ -73,7 +75,7 @@ class FrmAddAccount : public LauncherForms {
           start = i + 1;
         }
       if (lines.size() >= n) break;
-      PumpFor(50);
+      testsupport::PumpFor(50);
     } while (watch.Ms() < ms);
     return lines;
   }
@@ -82,6 +84,7 @@ class FrmAddAccount : public LauncherForms {
     return bar == std::wstring::npos ? std::wstring() : commandLine.substr(bar);
   }
 
+  DrivenClock clock;
   TTempDir temp;
   std::wstring record;
   TFFrmAddAccount* dialog = nullptr;  // not owned
@@ -151,22 +154,19 @@ TEST_F(FrmAddAccount, YesAndNoStartThisProgramForASecondAccountAndClose) {
   Open();
   Click(L"btn_close", L"btn_close");
   EXPECT_FALSE(dialog->Visible());
-  PumpFor(300);
+  testsupport::PumpFor(300);
   EXPECT_EQ(Starts(3, 0).size(), 2u);  // closing starts nothing
 }
 
 TEST_F(FrmAddAccount, ClosesWhenAnotherWindowIsActivated) {
-  Open();
-  ASSERT_TRUE(dialog->Visible());
-  SendMessageW(dialog->Handle(), WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0),
-               reinterpret_cast<LPARAM>(forms->Browser->Handle()));
-  EXPECT_FALSE(dialog->Visible());
-  // For real: activating the game window takes the activation away.
-  Open();
-  ASSERT_TRUE(dialog->Visible());
   if (!forms->Browser->Visible()) forms->Browser->Show();
+  testsupport::PumpFor(300);  // the game window's own activation settles first
+  Open();
+  ASSERT_TRUE(dialog->Visible());
+  ASSERT_EQ(GetActiveWindow(), dialog->Handle());
+  // A click on the game window takes the activation away.
   SetActiveWindow(forms->Browser->Handle());
-  PumpFor(50);
+  testsupport::PumpFor(50);
   EXPECT_FALSE(dialog->Visible());
 }
 

@@ -146,7 +146,9 @@ TEST_F(FrmLogin, TopLevelLoadErrorsReloadAtOnceOrAfterHalfASecondModulo2To32) {
     const uint32_t before = clock.now;
     page->RaiseNavigateError(TestStartUrl(), 0x800C0008);
     EXPECT_EQ(clock.waits.size(), s.waits ? 1u : 0u) << s.at;
-    if (s.waits) EXPECT_EQ(clock.waits[0], std::make_pair(500, 50));
+    if (s.waits) {
+      EXPECT_EQ(clock.waits[0], std::make_pair(500, 50));
+    }
     EXPECT_EQ(page->navigations, std::vector<std::wstring>{TestStartUrl()}) << s.at;
     EXPECT_EQ(login->LastRetryTick, before + (s.waits ? 500u : 0u));
     EXPECT_TRUE(login->LoadFailed);

@@ -24,10 +24,10 @@ struct TLauncherForms {
   TFFrmLogin* Login = nullptr;      // likewise
   TFFrmBrowser* Browser = nullptr;  // likewise
 
+  // Call with scripted engines in force (ScopedScriptedWebEngines), as the fixture does.
   static TLauncherForms& Get() {
     static TLauncherForms forms = [] {
       TLauncherForms f;
-      ScopedScriptedWebEngines scripted;
       StartUrl = TestStartUrl();
       FromHandle = -1;
       f.Main = new TFFrmMain();
@@ -80,6 +80,7 @@ class LauncherForms : public testing::Test {
     tabs.OnTabClose = savedClose;
   }
 
-  ScopedScriptedWebEngines scripted;  // pages opened during the test are scripted too
+  // Declared first: in force while the windows are made and while the test opens pages.
+  ScopedScriptedWebEngines scripted;
   TLauncherForms* forms = nullptr;    // not owned
 };
