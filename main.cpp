@@ -1,6 +1,6 @@
-// The launcher's entry point. Everything happens in LauncherMain (core/Program.cpp).
+// The launcher's entry point. Everything happens in LauncherMain (Program.cpp).
 #include <windows.h>
 
-#include "core/Program.h"
+#include "Program.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return LauncherMain(); }

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "core/Params.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 

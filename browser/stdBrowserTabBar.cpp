@@ -2,7 +2,7 @@
 // Everything here is in the surface's own pixel space unless a name says otherwise.
 #include "browser/stdBrowser.h"
 
-#include "core/NineGrid.h"
+#include "ui/NineGrid.h"
 #include "ui/stdUIGraphics.h"
 
 #include <cstring>

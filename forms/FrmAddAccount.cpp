@@ -1,6 +1,6 @@
 #include "forms/FrmAddAccount.h"
 
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "forms/FrmBrowser.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIbutton.h"

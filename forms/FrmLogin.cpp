@@ -6,7 +6,7 @@
 #include "core/HandOver.h"
 #include "core/InstanceMessages.h"
 #include "core/Params.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "forms/FrmBrowser.h"
 #include "forms/FrmMain.h"
 #include "platform/MessageTime.h"

@@ -3,7 +3,7 @@
 #include "core/Addresses.h"
 #include "core/Config.h"
 #include "core/Params.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "forms/FrmLogin.h"
 #include "platform/Application.h"
 

@@ -25,7 +25,7 @@
 #include <string>
 
 #include "platform/ScopedWin.h"
-#include "ui/stdUItype.h"
+#include "core/InputTypes.h"
 
 class TWebBrowser;
 

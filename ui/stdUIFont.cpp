@@ -1,6 +1,6 @@
 #include "ui/stdUIFont.h"
 
-#include "core/NineGrid.h"
+#include "ui/NineGrid.h"
 
 namespace {
 

@@ -3,17 +3,12 @@
 #include "ui/stdUIElementLogic.h"
 #include "ui/stdUIFont.h"
 
-TstdUIlabel::TstdUIlabel(IstdUIContainer* container) : container_(container) {
-  if (container_) params_.HostHandle = container_->Params().HostHandle;
+TstdUIlabel::TstdUIlabel(IstdUIContainer* container) : TstdUIContainerElement(container) {
   params_.FontName = IconTitleFaceName();
   BuildFont();
 }
 
 TstdUIlabel::~TstdUIlabel() = default;
-
-Gdiplus::Graphics* TstdUIlabel::Graphics() const {
-  return container_ ? container_->Graphics() : nullptr;
-}
 
 void TstdUIlabel::BuildFont() {
   TstdUIFontObjects font = BuildCaptionFont(params_.FontName, params_.FontSize, params_.FontStyle);
@@ -86,18 +81,6 @@ void TstdUIlabel::RenderCaption() {
       &format, params_.FontBrush.get());
 }
 
-TRect TstdUIlabel::GetRect() const {
-  return {params_.Left, params_.Top, params_.Left + params_.Width, params_.Top + params_.height};
-}
-
-bool TstdUIlabel::IsMouseIn() const {
-  return CursorInRect(container_, params_.HostHandle, GetRect());
-}
-
-bool TstdUIlabel::IsMouseOver() const {
-  return CursorOverElement(container_, params_.HostHandle, this);
-}
-
 void TstdUIlabel::Redraw() {
   Gdiplus::Graphics* g = Graphics();
   if (!params_.Visible || !g || !params_.Image) return;
@@ -117,14 +100,6 @@ void TstdUIlabel::RectRedraw(const TRect& destRect) {
                       static_cast<int32_t>(image->GetHeight())};
   DrawPieceClipped(g, image, src, {params_.Left, params_.Top, params_.Width, params_.height},
                    clip);
-}
-
-void TstdUIlabel::Refresh() {
-  if (container_) container_->RectRefresh(GetRect());
-}
-
-void TstdUIlabel::RectRefresh(const TRect& destRect) {
-  if (container_) container_->RectRefresh(destRect);
 }
 
 void TstdUIlabel::EventMouseMsg(TWMMouse& pMouse) {

@@ -30,16 +30,11 @@ struct TstdUILabelParams {
   Gdiplus::RectF CaptionBox;  // measured by the last rendering
 };
 
-class TstdUIlabel : public TstdUIParamsElement<TstdUILabelParams> {
+class TstdUIlabel : public TstdUIContainerElement<TstdUILabelParams> {
  public:
   explicit TstdUIlabel(IstdUIContainer* container);  // container: not owned
   ~TstdUIlabel() override;
 
-  void SetParams(const TstdUILabelParams& params) { params_ = params; }
-
-  std::shared_ptr<Gdiplus::Image> Image() const override { return params_.Image; }
-  void SetImage(std::shared_ptr<Gdiplus::Image> image) override { params_.Image = std::move(image); }
-  Gdiplus::Graphics* Graphics() const override;  // the container's surface graphics
   std::wstring Caption() const { return params_.Caption; }
   // Renders the text, resizes, and repaints the union of the old and new bounds. An empty
   // caption keeps the previous text and size.
@@ -55,14 +50,9 @@ class TstdUIlabel : public TstdUIParamsElement<TstdUILabelParams> {
   void SetMaxHeight(int32_t v) { params_.MaxHeight = v; }
   intptr_t Tag = 0;  // for the owner
 
-  TRect GetRect() const override;
   uint8_t GetKind() const override { return kindLabel; }
-  bool IsMouseIn() const override;
-  bool IsMouseOver() const override;
   void Redraw() override;
   void RectRedraw(const TRect& destRect) override;
-  void Refresh() override;
-  void RectRefresh(const TRect& destRect) override;
   void EventMouseMsg(TWMMouse& pMouse) override;
   void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
 
@@ -71,6 +61,5 @@ class TstdUIlabel : public TstdUIParamsElement<TstdUILabelParams> {
   void RenderCaption();
 
  private:
-  IstdUIContainer* container_;  // not owned
   int32_t downTime_ = 0;  // message time of the last press
 };

@@ -5,6 +5,9 @@
 
 #include "ui/stdUIContainer.h"
 
+#include <memory>
+#include <utility>
+
 template <class TParams>
 class TstdUIParamsElement : public TstdUIBase {
  public:
@@ -25,4 +28,48 @@ class TstdUIParamsElement : public TstdUIBase {
 
  protected:
   TParams params_;  // the element's whole state
+};
+
+// An element that lives in a container and draws into the container's surface: image, button and
+// label. Its picture is the record's Image; it paints through the container's graphics and
+// presents through the container. Bounds are container coordinates.
+template <class TParams>
+class TstdUIContainerElement : public TstdUIParamsElement<TParams> {
+ public:
+  // Replaces the whole record; nothing is repainted.
+  void SetParams(const TParams& params) { this->params_ = params; }
+
+  std::shared_ptr<Gdiplus::Image> Image() const override { return this->params_.Image; }
+  void SetImage(std::shared_ptr<Gdiplus::Image> image) override {
+    this->params_.Image = std::move(image);
+  }
+  // The container's surface graphics; null without a container.
+  Gdiplus::Graphics* Graphics() const override {
+    return container_ ? container_->Graphics() : nullptr;
+  }
+  TRect GetRect() const override {
+    const TParams& p = this->params_;
+    return {p.Left, p.Top, p.Left + p.Width, p.Top + p.height};
+  }
+  bool IsMouseIn() const override {
+    return CursorInRect(container_, this->params_.HostHandle, GetRect());
+  }
+  bool IsMouseOver() const override {
+    return CursorOverElement(container_, this->params_.HostHandle, this);
+  }
+  // Presents the element's bounds (Refresh) or a rectangle (container coordinates) to the window.
+  void Refresh() override {
+    if (container_) container_->RectRefresh(GetRect());
+  }
+  void RectRefresh(const TRect& destRect) override {
+    if (container_) container_->RectRefresh(destRect);
+  }
+
+ protected:
+  // container: not owned; may be null (the element then draws and presents nothing).
+  explicit TstdUIContainerElement(IstdUIContainer* container) : container_(container) {
+    if (container_) this->params_.HostHandle = container_->Params().HostHandle;
+  }
+
+  IstdUIContainer* container_;  // not owned
 };

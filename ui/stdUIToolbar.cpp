@@ -1,6 +1,6 @@
 #include "ui/stdUIToolbar.h"
 
-#include "core/NineGrid.h"
+#include "ui/NineGrid.h"
 #include "platform/Application.h"
 #include "platform/MessageTime.h"
 #include "platform/ScopedWin.h"

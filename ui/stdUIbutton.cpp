@@ -7,12 +7,11 @@
 #include <algorithm>
 
 TstdUIbutton::TstdUIbutton(IstdUIContainer* container)
-    : container_(container),
+    : TstdUIContainerElement(container),
       leaveTimer_(container ? container->GetOwnerForm() : nullptr),
       fadeAttributes_(std::make_unique<Gdiplus::ImageAttributes>()) {
   leaveTimer_.SetInterval(static_cast<UINT>(params_.Interval));
   leaveTimer_.OnTimer = [this] { LeaveTimerTick(); };
-  if (container_) params_.HostHandle = container_->Params().HostHandle;
   params_.FontName = IconTitleFaceName();
 }
 
@@ -21,10 +20,6 @@ TstdUIbutton::~TstdUIbutton() = default;
 void TstdUIbutton::SetParams(const TstdUIbuttonParams& params) {
   params_ = params;
   leaveTimer_.SetInterval(static_cast<UINT>(std::max(params_.Interval, 0)));
-}
-
-Gdiplus::Graphics* TstdUIbutton::Graphics() const {
-  return container_ ? container_->Graphics() : nullptr;
 }
 
 void TstdUIbutton::SetTipText(const std::wstring& text) {
@@ -77,18 +72,6 @@ void TstdUIbutton::BuildFont() {
   params_.CaptionFont = std::move(font.CaptionFont);
   params_.FontBrush = MakeSolidBrush(params_.FontColor);
   params_.DisabledFontBrush = MakeSolidBrush(params_.DisabledFontColor);
-}
-
-TRect TstdUIbutton::GetRect() const {
-  return {params_.Left, params_.Top, params_.Left + params_.Width, params_.Top + params_.height};
-}
-
-bool TstdUIbutton::IsMouseIn() const {
-  return CursorInRect(container_, params_.HostHandle, GetRect());
-}
-
-bool TstdUIbutton::IsMouseOver() const {
-  return CursorOverElement(container_, params_.HostHandle, this);
 }
 
 // ---- Painting ------------------------------------------------------------------------------------
@@ -161,14 +144,6 @@ void TstdUIbutton::RectRedraw(const TRect& destRect) {
     DrawLook(g, looks.Current, clip, 1.0f, false);
   }
   DrawCaption(g, clip);
-}
-
-void TstdUIbutton::Refresh() {
-  if (container_) container_->RectRefresh(GetRect());
-}
-
-void TstdUIbutton::RectRefresh(const TRect& destRect) {
-  if (container_) container_->RectRefresh(destRect);
 }
 
 void TstdUIbutton::Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight,

@@ -47,17 +47,15 @@ struct TstdUIbuttonParams {
   Gdiplus::RectF CaptionBox;  // measured at the last paint
 };
 
-class TstdUIbutton : public TstdUIParamsElement<TstdUIbuttonParams> {
+class TstdUIbutton : public TstdUIContainerElement<TstdUIbuttonParams> {
  public:
   explicit TstdUIbutton(IstdUIContainer* container);  // container: not owned
   ~TstdUIbutton() override;
 
+  // Replaces the whole record and re-times the leave timer from its Interval.
   void SetParams(const TstdUIbuttonParams& params);
 
   // Writes store only (no repaint) unless said otherwise.
-  std::shared_ptr<Gdiplus::Image> Image() const override { return params_.Image; }
-  void SetImage(std::shared_ptr<Gdiplus::Image> image) override { params_.Image = std::move(image); }
-  Gdiplus::Graphics* Graphics() const override;  // the container's surface graphics
   // Gates the tip only: turning it on creates nothing, turning it off destroys nothing.
   bool ShowTip() const override { return params_.ShowTip; }
   void SetShowTip(bool v) override { params_.ShowTip = v; }
@@ -88,14 +86,9 @@ class TstdUIbutton : public TstdUIParamsElement<TstdUIbuttonParams> {
   void SetTextRenderingHint(Gdiplus::TextRenderingHint hint) { params_.TextRenderingHint = hint; }
   intptr_t Tag = 0;  // for the owner
 
-  TRect GetRect() const override;
   uint8_t GetKind() const override { return kindButton; }
-  bool IsMouseIn() const override;
-  bool IsMouseOver() const override;
   void Redraw() override;  // RectRedraw(GetRect())
   void RectRedraw(const TRect& destRect) override;
-  void Refresh() override;
-  void RectRefresh(const TRect& destRect) override;
   void EventMouseMsg(TWMMouse& pMouse) override;
   void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
 
@@ -111,7 +104,6 @@ class TstdUIbutton : public TstdUIParamsElement<TstdUIbuttonParams> {
   void DrawLook(Gdiplus::Graphics* g, int32_t look, const TRect& clip, float alpha, bool fade);
   void DrawCaption(Gdiplus::Graphics* g, const TRect& clip);
 
-  IstdUIContainer* container_;  // not owned
   TTimer leaveTimer_;                    // owned: stops with the button
   int32_t enterTime_ = 0;                // message time hovering began
   int32_t downTime_ = 0;                 // message time of the last press

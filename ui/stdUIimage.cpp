@@ -6,17 +6,12 @@
 #include <algorithm>
 
 TstdUIimage::TstdUIimage(IstdUIContainer* container)
-    : container_(container), leaveTimer_(container ? container->GetOwnerForm() : nullptr) {
+    : TstdUIContainerElement(container), leaveTimer_(container ? container->GetOwnerForm() : nullptr) {
   leaveTimer_.SetInterval(50);
   leaveTimer_.OnTimer = [this] { LeaveTimerTick(); };
-  if (container_) params_.HostHandle = container_->Params().HostHandle;
 }
 
 TstdUIimage::~TstdUIimage() = default;
-
-Gdiplus::Graphics* TstdUIimage::Graphics() const {
-  return container_ ? container_->Graphics() : nullptr;
-}
 
 void TstdUIimage::SetTipText(const std::wstring& text) {
   params_.TipText = text;
@@ -31,18 +26,6 @@ void TstdUIimage::SetShowTip(bool v) {
     SetTipText(params_.TipText);
   else
     tip_.reset();
-}
-
-TRect TstdUIimage::GetRect() const {
-  return {params_.Left, params_.Top, params_.Left + params_.Width, params_.Top + params_.height};
-}
-
-bool TstdUIimage::IsMouseIn() const {
-  return CursorInRect(container_, params_.HostHandle, GetRect());
-}
-
-bool TstdUIimage::IsMouseOver() const {
-  return CursorOverElement(container_, params_.HostHandle, this);
 }
 
 void TstdUIimage::Redraw() { Paint(GetRect()); }
@@ -109,14 +92,6 @@ void TstdUIimage::DrawPicture(Gdiplus::Graphics* g, int32_t left, int32_t top, c
       DrawPieceClipped(g, image, {0, 0, W, H}, bounds, clip);
       break;
   }
-}
-
-void TstdUIimage::Refresh() {
-  if (container_) container_->RectRefresh(GetRect());
-}
-
-void TstdUIimage::RectRefresh(const TRect& destRect) {
-  if (container_) container_->RectRefresh(destRect);
 }
 
 void TstdUIimage::EventMouseMsg(TWMMouse& pMouse) {

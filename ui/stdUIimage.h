@@ -27,22 +27,16 @@ struct TstdUIImageParams {
   int32_t TipDelay = 500;  // ms of hovering before the tip shows
 };
 
-class TstdUIimage : public TstdUIParamsElement<TstdUIImageParams> {
+class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
  public:
   explicit TstdUIimage(IstdUIContainer* container);  // container: not owned
   ~TstdUIimage() override;
 
-  void SetParams(const TstdUIImageParams& params) { params_ = params; }
-
   // Writes store only; the owner repaints (Refresh, or Move with bRefresh).
-  std::shared_ptr<Gdiplus::Image> Image() const override { return params_.Image; }
-  void SetImage(std::shared_ptr<Gdiplus::Image> image) override { params_.Image = std::move(image); }
   TstdUIImageDrawStyle DrawStyle() const { return params_.DrawStyle; }
   void SetDrawStyle(TstdUIImageDrawStyle v) { params_.DrawStyle = v; }
   TRect GridRect() const { return params_.GridRect; }
   void SetGridRect(const TRect& v) { params_.GridRect = v; }
-  // The container's surface graphics.
-  Gdiplus::Graphics* Graphics() const override;
   // True: (re)makes the tip with the current text. False: destroys the tip.
   bool ShowTip() const override { return params_.ShowTip; }
   void SetShowTip(bool v) override;
@@ -51,14 +45,9 @@ class TstdUIimage : public TstdUIParamsElement<TstdUIImageParams> {
   void SetTipText(const std::wstring& text) override;
   intptr_t Tag = 0;  // for the owner
 
-  TRect GetRect() const override;
   uint8_t GetKind() const override { return kindImage; }
-  bool IsMouseIn() const override;
-  bool IsMouseOver() const override;
   void Redraw() override;
   void RectRedraw(const TRect& destRect) override;
-  void Refresh() override;
-  void RectRefresh(const TRect& destRect) override;
   void EventMouseMsg(TWMMouse& pMouse) override;
   void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
 
@@ -78,7 +67,6 @@ class TstdUIimage : public TstdUIParamsElement<TstdUIImageParams> {
   // made (the picture is then drawn directly).
   Gdiplus::Image* Rendered(Gdiplus::Graphics* target);
 
-  IstdUIContainer* container_;  // not owned
   TTimer leaveTimer_;                   // owned: stops with the element
   int32_t enterTime_ = 0;               // message time hovering began
   int32_t downTime_ = 0;                // message time of the last press

@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "core/Program.h"
+#include "Program.h"
 #include "forms/FrmLogin.h"
 #include "platform/ScriptedWebEngine.h"
 

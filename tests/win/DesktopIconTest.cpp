@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "TestSupport.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 
 using namespace testsupport;
 

@@ -82,7 +82,9 @@ TEST_F(HandOverProcess, WhenTheGameWindowIsGoneTheSecondLauncherOpensTheGameItse
   StartSecondLauncher(second, gone);
   ASSERT_TRUE(WaitPumping(ready, 30000)) << "the second launcher's page never asked to start";
   TStopwatch watch;
-  while (!HasVisible(second, L"TFFrmBrowser") && second.Running() && watch.Ms() < 10000)
+  // The game window shows first; the start window hides once the page has been added.
+  while ((!HasVisible(second, L"TFFrmBrowser") || HasVisible(second, L"TFFrmMain")) &&
+         second.Running() && watch.Ms() < 10000)
     PumpFor(50);
   EXPECT_TRUE(second.Running());
   EXPECT_TRUE(HasVisible(second, L"TFFrmBrowser"));

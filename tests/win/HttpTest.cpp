@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "TestSupport.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "platform/HttpClient.h"
 
 using namespace testsupport;

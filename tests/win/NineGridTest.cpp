@@ -1,7 +1,7 @@
 // Nine-grid and clipped drawing compared pixel by pixel on GDI+ bitmaps.
 #include <gtest/gtest.h>
 
-#include "core/NineGrid.h"
+#include "ui/NineGrid.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 
 #include "LinkRecorder.h"
 #include "TestSupport.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "browser/stdBrowser.h"
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
 #include "platform/ScriptedWebEngine.h"

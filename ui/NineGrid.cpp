@@ -1,4 +1,4 @@
-#include "core/NineGrid.h"
+#include "ui/NineGrid.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "core/SysUtils.h"
+#include "platform/SysUtils.h"
 
 #include <shellapi.h>
 #include <urlmon.h>
