@@ -5,6 +5,14 @@
 
 int32_t RoundHalfUp(double value) { return static_cast<int32_t>(std::floor(value + 0.5)); }
 
+int32_t RoundHalfEven(double value) {
+  const double down = std::floor(value);
+  const double rest = value - down;
+  if (rest > 0.5) return static_cast<int32_t>(down) + 1;
+  if (rest < 0.5) return static_cast<int32_t>(down);
+  return static_cast<int32_t>(std::fmod(down, 2.0) == 0.0 ? down : down + 1);
+}
+
 int32_t MouseButtonFromKeys(uint32_t keys, int32_t fallback) {
   if (keys & 0x10) return 2;
   if (keys & 0x02) return 1;

@@ -42,6 +42,8 @@ struct TSizeRect {
 
 // Nearest integer, halves towards positive infinity: floor(value + 0.5).
 int32_t RoundHalfUp(double value);
+// To the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4, -0.5 -> 0).
+int32_t RoundHalfEven(double value);
 
 // Mouse button from the key flags (wParam) of a mouse message: 2 (middle) when MK_MBUTTON (0x10)
 // is set, else 1 (right) for MK_RBUTTON (0x02), else 0 (left) for MK_LBUTTON (0x01), else fallback.

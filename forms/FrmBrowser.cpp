@@ -1,22 +1,585 @@
 #include "forms/FrmBrowser.h"
 
+#include "core/Addresses.h"
+#include "core/Config.h"
+#include "forms/FrmAddAccount.h"
+#include "forms/FrmDeleteCache.h"
+#include "forms/FrmFullScreen.h"
+#include "forms/FrmLogin.h"
+#include "forms/FrmMain.h"
+#include "platform/Application.h"
+#include "platform/ScopedWin.h"
+#include "services/Mute.h"
+#include "services/UpdateCheck.h"
+#include "ui/stdUIGraphics.h"
+#include "ui/stdUISkin.h"
+#include "ui/stdUIbutton.h"
+#include "ui/stdUIimage.h"
+
+#include <string>
+
 TFFrmBrowser* FFrmBrowser = nullptr;
 
-TFFrmBrowser::TFFrmBrowser() : TForm(L"TFFrmBrowser") {}
+namespace {
+
+const wchar_t kTitle[] = L"KelmoOrvane登陆器";
+const wchar_t kQuestionCaption[] = L"系统提示";
+const int kBandHeight = 32;   // the title band, container bottom after a resize
+const int kZone = 5;          // resize band along the edges
+const int kGap = 6;           // between icon, tab bar, toolbar and buttons
+const UINT kMoveByCaption = 0xF012;  // SC_MOVE | HTCAPTION
+
+TGPImage Skin(const wchar_t* name) {
+  TGPImage image;
+  LoadSkinImage(name, RT_RCDATA, image);
+  return image;
+}
+
+// Shift, Ctrl or Alt is held.
+bool ModifierDown() {
+  return GetKeyState(VK_SHIFT) < 0 || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+}
+
+bool IsEditingKey(WPARAM key) {
+  switch (key) {
+    case VK_BACK: case VK_TAB: case VK_RETURN: case VK_LEFT: case VK_RIGHT: case VK_DELETE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+TFFrmBrowser::TFFrmBrowser() : TForm(L"TFFrmBrowser") { Color = GetSysColor(COLOR_BTNFACE); }
+
+TFFrmBrowser::~TFFrmBrowser() {
+  // The tab set and the toolbar draw on surfaces the container owns: they go first.
+  TrayIcon.Remove();
+  TabSet.reset();
+  ToolBar1.reset();
+  UIcontainer.reset();
+}
 
 void TFFrmBrowser::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
+  // No owner: the game window has its own taskbar button and can be minimised from it.
+  params.WndParent = nullptr;
+  params.Style |= WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
   params.Width = 1000;
   params.Height = 700;
-  params.Caption = L"";
+  params.Caption = kTitle;
 }
+
+// ---- Creation ------------------------------------------------------------------------------------
 
 void TFFrmBrowser::FormCreate() {
-  TabSet = std::make_unique<TstdBrowser>(this);
-  TabSet->SetPageBounds(0, 100, 1000, 600);
+  // 1. Icon (the class icon is the application's) and caption.
+  SetCaption(kTitle);
+  Application.OnException = [this](const std::exception* e) { aplctnvnts1Exception(e); };
+  Application.OnMessage = [this](MSG& m, bool& h) { aplctnvnts1Message(m, h); };
+  Application.OnShortCut = [this](MSG& m, bool& h) { aplctnvnts1ShortCut(m, h); };
+  // 2. Restored bounds: 62 % of the screen, centred; then opened maximised.
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  const int w = RoundHalfEven(sw * 0.62), h = RoundHalfEven(sh * 0.62);
+  SetBounds(RoundHalfEven((sw - w) / 2.0), RoundHalfEven((sh - h) / 2.0), w, h);
+  SetWindowState(TWindowState::wsMaximized);
+  // 3. The menu, with the version in N6.
+  CreateMenu();
+  // 4-5. The title band.
+  CreateTitleBand();
+  // 6-8. The tab bar and the tab set.
+  CreateTabSet();
+  // 9-10. The toolbar, then the whole band is composed; the first paint presents it.
+  CreateToolBar();
+  UIcontainer->Redraw();
+
+  TrayIcon.Owner = Handle();
+  TrayIcon.Id = 0;
+  TrayIcon.CallbackMessage = WM_NOTIFYICON;
+  TrayIcon.Icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  TrayIcon.Tip = L"点击打开KelmoOrvane登陆器";
 }
 
+void TFFrmBrowser::CreateMenu() {
+  auto add = [this](const wchar_t* caption, bool clickable) {
+    auto item = std::make_unique<TMenuItem>();
+    item->Caption = caption;
+    if (clickable) item->OnClick = [this](TMenuItem* s) { OnPmNotifyClick(s); };
+    return pmNotify.Add(std::move(item));
+  };
+  N1 = add(L"刷新             F5", true);
+  N2 = add(L"隐藏/恢复    F10", true);
+  N3 = add(L"清除缓存", true);
+  N4 = add(L"-", false);
+  N5 = add(L"检查更新", true);
+  N6 = add(L"版本号:V", false);
+  N7 = add(L"退出", true);
+  N6->Caption = L"版本号：V" + FormatVersion00(AppVersion());
+}
+
+void TFFrmBrowser::CreateTitleBand() {
+  const int w = Width();
+  UIcontainer = std::make_unique<TstdUIContainer>(this);
+  UIcontainer->SetBackColor(0x00FFFFFF);
+  UIcontainer->SetName(L"UIcontainer");
+  UIcontainer->Attach(Handle(), {FrameBarInsets.Left, FrameBarInsets.Top,
+                                 w - FrameBarInsets.Right, FrameBarInsets.Bottom});
+  UIcontainer->OnMouseDown = [this](TstdUIBase* s, const std::wstring& n, TMouseButton b,
+                                    TShiftState sh, int32_t x, int32_t y) {
+    UIcontainerMouseDown(s, n, b, sh, x, y);
+  };
+  UIcontainer->OnMouseUp = [](TstdUIBase*, const std::wstring&, TMouseButton, TShiftState,
+                              int32_t, int32_t) {};
+  UIcontainer->OnClick = [this](TstdUIBase* s, const std::wstring& n) { UIcontainerClick(s, n); };
+  UIcontainer->OnDbClick = [](TstdUIBase*, const std::wstring&) {};
+
+  UIcontainer->AddImage(&img_Frmback, Skin(L"img_Frmback"), L"img_Frmback", 0, 0, -1, -1, false);
+  if (img_Frmback) {
+    img_Frmback->SetDrawStyle(EnumGrid);
+    img_Frmback->SetGridRect({2, 2, 4, 30});
+  }
+  TGPImage line = Skin(L"img_Frmline");
+  UIcontainer->AddImage(&img_Frmline, line, L"img_Frmline", 0, 28, GetSystemMetrics(SM_CXSCREEN),
+                        -1, false);
+  UIcontainer->AddButton(&Btn_FrmClose, Skin(L"Btn_FrmClose"), L"Btn_FrmClose", 0, 0, -1, -1,
+                         false);
+  UIcontainer->AddButton(&Btn_Frmrestore, Skin(L"Btn_Frmrestore"), L"Btn_Frmrestore", 0, 0, -1,
+                         -1, false);
+  UIcontainer->AddButton(&Btn_Frmmin, Skin(L"Btn_Frmmin"), L"Btn_Frmmin", 0, 0, -1, -1, false);
+  if (Btn_FrmClose) Btn_FrmClose->SetTipText(L"关闭");
+  if (Btn_Frmrestore) Btn_Frmrestore->SetTipText(L"最大化/还原");
+  if (Btn_Frmmin) Btn_Frmmin->SetTipText(L"最小化");
+  UIcontainer->AddImage(&img_icon, Skin(L"img_icon"), L"img_icon", 0, 0, -1, -1, false);
+  if (img_icon) img_icon->Move(5, 4, 24, 24, false);
+}
+
+void TFFrmBrowser::CreateTabSet() {
+  const int iconRight = img_icon ? img_icon->Left() + img_icon->Width() : 29;
+  UIcontainer->AddGraphics(&BrowserGraphics, L"BrowserGraphics", iconRight + kGap, 0, 500,
+                           kBandHeight, false);
+  TabSet = std::make_unique<TstdBrowser>(this);
+  TabSet->BindSurface(BrowserGraphics, UIcontainer.get());
+  HookTabSet();
+  // Until the first resize: the page area below the 100-pixel band of creation.
+  const int bandBottom = UIcontainer->AttachRect().Bottom;
+  TabSet->SetPageBounds(2, bandBottom, Width() - 4, Height() - bandBottom - 20);
+  if (BrowserGraphics) BrowserGraphics->ResetGraphics();
+  LoadSkinImage(L"img_tab_side", RT_RCDATA, TabSet->Params.SideButtonImage);
+  LoadSkinImage(L"img_tab_item", RT_RCDATA, TabSet->Params.TabImage);
+  LoadSkinImage(L"img_tab_icon_default", RT_RCDATA, TabSet->Params.DefaultIconImage);
+  LoadSkinImage(L"img_tab_close", RT_RCDATA, TabSet->Params.CloseImage);
+  LoadSkinImage(L"img_tab_newtab", RT_RCDATA, TabSet->Params.NewTabImage);
+  LoadSkinImage(L"img_tab_process", RT_RCDATA, TabSet->Params.ProcessImage);
+  TabSet->RepaintTabBar();
+}
+
+void TFFrmBrowser::CreateToolBar() {
+  UIcontainer->AddGraphics(&GraphicsToolBar1, L"GraphicsToolBar1", 0, 0, 0, 0, false);
+  if (!GraphicsToolBar1) return;
+  GraphicsToolBar1->Move(0, 2, 800, 24, true);
+  ToolBar1 = std::make_unique<TstdUIToolbar>(this);
+  ToolBar1->AttachGraphics(GraphicsToolBar1, UIcontainer.get());
+  ToolBar1->OnItemClick = [this](TstdUIToolbar* s, int32_t i) { ToolBarItemClick(s, i); };
+  ToolBar1->OnDropDownClick = [this](TstdUIToolbar* s, int32_t i) { ToolBarDropDownClick(s, i); };
+  ToolBar1->SetItemImage(Skin(L"img_tb_item"));
+  ToolBar1->SetDropDownImage(Skin(L"img_tb_dropdown"));
+  ToolBar1->SetArrowImage(Skin(L"img_tb_arrow"));
+  ToolBar1->SetItemGrid(SkinToolbarGridRect);
+  ToolBar1->SetItemSpacing(0);
+  ToolBar1->AddItem(L"登陆其他账号", 7, Skin(L"tb_addaccount"), L"tb_addaccount", L"登陆其他账号");
+  ToolBar1->AddItem(L"", 3, Skin(L"tb_fullscreen"), L"tb_fullscreen", L"全屏切换");
+  ToolBar1->AddItem(L"", 3, Skin(GetMute(kMuteLineWaveOut) ? L"tb_voiceclose" : L"tb_voiceopen"),
+                    L"tb_voice", L"游戏静音");
+  ToolBar1->AddItem(L"", 3, Skin(L"tb_minimize"), L"tb_minimize", L"隐藏至托盘图标");
+  ToolBar1->AddItem(L"", 11, Skin(L"tb_tool"), L"tb_tool", L"常用工具");
+  ToolBar1->Rebuild();
+  const int32_t itemsWidth = ToolBar1->Params().ItemsWidth;
+  GraphicsToolBar1->SetWidth(itemsWidth);  // the toolbar follows its surface's size
+  ToolBar1->Rebuild();
+}
+
+void TFFrmBrowser::HookTabSet() {
+  TabSet->OnTabItemMouseDown = [this](TstdBrowser*, int index, TMouseButton, TShiftState, int,
+                                      int) {
+    if (index != TabSet->GetActiveIndex()) TabSet->ActivateTab(index);
+  };
+  TabSet->OnTabCloseButtonClick = [this](TstdBrowser*, int index) { TabSet->CloseTab(index); };
+  TabSet->OnWindowClosing = [this](int index, TStdEmBrowser*, VARIANT_BOOL, VARIANT_BOOL&) {
+    TabSet->CloseTab(index);
+  };
+  TabSet->OnTitleChange = [this](int index, TStdEmBrowser* page, const std::wstring& text) {
+    TabSetTitleChange(index, page, text);
+  };
+  TabSet->OnTabBeforeClose = [this](TstdBrowser*, int index, bool& cancel) {
+    TabSetTabBeforeClose(index, cancel);
+  };
+  TabSet->OnTabClose = [this](TstdBrowser*, int) { TabSetTabClose(); };
+  TabSet->OnTabBarMouseDown = [this](TstdBrowser*, TMouseButton, TShiftState, int, int) {
+    DragWindow();
+  };
+  TabSet->OnTabBarDblClick = [this](TstdBrowser*) { ToggleMaximized(); };
+}
+
+// ---- Window messages -----------------------------------------------------------------------------
+
 LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_COPYDATA) return WMCopyData(wParam, lParam);
+  TrayIcon.HandleMessage(msg, wParam);
+  switch (msg) {
+    case WM_SIZE: {
+      LRESULT result = TForm::WndProc(msg, wParam, lParam);
+      WMSize(wParam);
+      return result;
+    }
+    case WM_WINDOWPOSCHANGING:
+      WMWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
+      break;
+    case WM_NCHITTEST:
+      return WMNCHitTest(lParam, TForm::WndProc(msg, wParam, lParam));
+    case WM_ERASEBKGND:
+      return 1;  // the paint handler fills what the band and the page leave
+    case WM_PAINT:
+      WMPaint();
+      return 0;
+    case WM_COPYDATA:
+      return WMCopyData(wParam, lParam);
+    case WM_NOTIFYICON:
+      WMNotifyIcon(lParam);
+      return 0;
+  }
   return TForm::WndProc(msg, wParam, lParam);
+}
+
+void TFFrmBrowser::WMSize(WPARAM kind) {
+  const int w = Width(), h = Height();
+  if (IsFullScreen) {
+    if (TabSet) TabSet->SetPageBounds(0, 0, w, h);
+    return;
+  }
+  if (kind == SIZE_MINIMIZED || !UIcontainer) return;
+  UIcontainer->SetAttachRect({1, 1, w - 1, kBandHeight});
+  if (img_Frmback) img_Frmback->Move(0, 0, w - 1, kBandHeight, false);
+  if (Btn_FrmClose) Btn_FrmClose->Move(w - Btn_FrmClose->Width(), 0, -1, -1, false);
+  if (Btn_Frmrestore && Btn_FrmClose) {
+    Btn_Frmrestore->Move(Btn_FrmClose->Left() - Btn_Frmrestore->Width(), 0, -1, -1, false);
+    if (kind == SIZE_RESTORED) Btn_Frmrestore->SetImage(Skin(L"Btn_FrmMax"));
+    if (kind == SIZE_MAXIMIZED) Btn_Frmrestore->SetImage(Skin(L"Btn_Frmrestore"));
+  }
+  if (Btn_Frmmin && Btn_Frmrestore)
+    Btn_Frmmin->Move(Btn_Frmrestore->Left() - Btn_Frmmin->Width(), 0, -1, -1, false);
+  if (GraphicsToolBar1 && Btn_Frmmin)
+    GraphicsToolBar1->Move(Btn_Frmmin->Left() - GraphicsToolBar1->Width() - kGap, -1, -1, -1,
+                           false);
+  if (BrowserGraphics && GraphicsToolBar1) {
+    BrowserGraphics->Move(-1, -1, GraphicsToolBar1->Left() - BrowserGraphics->Left() - kGap, -1,
+                          false);
+    BrowserGraphics->ResetGraphics();
+    if (TabSet) TabSet->RepaintTabBar();
+  }
+  const int bandBottom = UIcontainer->AttachRect().Bottom;
+  LockWindowUpdate(Handle());
+  if (TabSet) TabSet->SetPageBounds(2, bandBottom, w - 4, h - bandBottom - 2);
+  LockWindowUpdate(nullptr);
+  if (UIcontainer->PaintPending(WM_PAINT))
+    UIcontainer->Redraw();
+  else
+    UIcontainer->Refresh();
+}
+
+void TFFrmBrowser::WMWindowPosChanging(WINDOWPOS* pos) {
+  if (!pos || (pos->flags & SWP_NOSIZE)) return;
+  if (!IsFullScreen) {
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    if (pos->cx > work.right - work.left || pos->cy > work.bottom - work.top) {
+      pos->x = work.left;
+      pos->y = work.top;
+      pos->cx = work.right - work.left;
+      pos->cy = work.bottom - work.top;
+      pos->flags &= ~static_cast<UINT>(SWP_NOMOVE);
+    }
+  }
+  if (pos->cx < kMinWidth) pos->cx = kMinWidth;
+  if (pos->cy < kMinHeight) pos->cy = kMinHeight;
+}
+
+LRESULT TFFrmBrowser::ResizeZone(int x, int y, int w, int h) {
+  struct TZone {
+    int left, top, right, bottom;
+    LRESULT code;
+  };
+  // In this order; left and top edges inside, right and bottom edges outside.
+  const TZone zones[] = {
+      {0, 0, kZone, kZone, HTTOPLEFT},
+      {w - kZone, h - kZone, w, h, HTBOTTOMRIGHT},
+      {w - kZone, 0, w, kZone, HTTOPRIGHT},
+      {0, h - kZone, kZone, h, HTBOTTOMLEFT},
+      {kZone, 0, w - kZone, kZone, HTTOP},
+      {0, kZone, kZone, h - kZone, HTLEFT},
+      {w - kZone, kZone, w, h - kZone, HTRIGHT},
+      {kZone, h - kZone, w - kZone, h, HTBOTTOM},
+  };
+  for (const TZone& z : zones)
+    if (x >= z.left && x < z.right && y >= z.top && y < z.bottom) return z.code;
+  return HTNOWHERE;
+}
+
+LRESULT TFFrmBrowser::WMNCHitTest(LPARAM lParam, LRESULT inherited) {
+  if (IsFullScreen) return inherited;
+  LRESULT result = inherited;
+  if (result == HTSYSMENU || result == HTMINBUTTON || result == HTMAXBUTTON || result == HTCLOSE)
+    result = HTCLIENT;
+  if (WindowState() == TWindowState::wsMaximized) return result;
+  POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  ScreenToClient(Handle(), &p);
+  const LRESULT zone = ResizeZone(p.x, p.y, Width(), Height());
+  return zone != HTNOWHERE ? zone : result;
+}
+
+void TFFrmBrowser::WMPaint() {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(Handle(), &ps);
+  if (dc) {
+    const int w = ClientWidth(), h = ClientHeight();
+    // The background in the form's colour, except under the band (the container presents it
+    // right after this handler, so filling there would only flicker).
+    if (UIcontainer && !IsFullScreen) {
+      const TRect band = UIcontainer->AttachRect();
+      ExcludeClipRect(dc, band.Left, band.Top, band.Right, band.Bottom);
+    }
+    ScopedGdiObj<HBRUSH> brush(CreateSolidBrush(Color));
+    RECT all = {0, 0, w, h};
+    FillRect(dc, &all, brush);
+    if (SkinBorderPen && !IsFullScreen) {
+      Gdiplus::Graphics g(dc);
+      g.DrawRectangle(SkinBorderPen.get(), 0, 0, w - 1, h - 1);
+    }
+  }
+  EndPaint(Handle(), &ps);
+}
+
+// ---- Frame mouse -----------------------------------------------------------------------------------
+
+void TFFrmBrowser::UIcontainerMouseDown(TstdUIBase* Sender, const std::wstring& /*ctlName*/,
+                                        TMouseButton, TShiftState, int32_t, int32_t) {
+  if (Sender && Sender == img_Frmback) DragWindow();
+}
+
+void TFFrmBrowser::DragWindow() {
+  if (WindowState() == TWindowState::wsMaximized && OsVersion.dwMajorVersion < 6) return;
+  PostMessageW(Handle(), WM_LBUTTONUP, 0, 0);
+  PostMessageW(Handle(), WM_SYSCOMMAND, kMoveByCaption, 0);
+}
+
+void TFFrmBrowser::ToggleMaximized() {
+  SetWindowState(WindowState() == TWindowState::wsNormal ? TWindowState::wsMaximized
+                                                          : TWindowState::wsNormal);
+}
+
+void TFFrmBrowser::UIcontainerClick(TstdUIBase* Sender, const std::wstring& /*ctlName*/) {
+  if (!Sender) return;
+  if (Sender == Btn_Frmmin) {
+    SetWindowState(TWindowState::wsMinimized);
+  } else if (Sender == Btn_Frmrestore) {
+    ToggleMaximized();
+  } else if (Sender == Btn_FrmClose) {
+    Close();
+  }
+}
+
+void TFFrmBrowser::FormCloseQuery(bool& canClose) {
+  if (MessageBoxW(Handle(), L"窗口即将关闭，确定要退出吗？", kQuestionCaption,
+                  MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) {
+    canClose = false;
+    return;
+  }
+  // The start window is the main window: closing it ends the program.
+  if (FFrmMain) FFrmMain->Close();
+  canClose = true;
+}
+
+// ---- Application events --------------------------------------------------------------------------
+
+void TFFrmBrowser::aplctnvnts1Message(MSG& msg, bool& handled) {
+  if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || !IsEditingKey(msg.wParam)) return;
+  TStdEmBrowser* page = TabSet ? TabSet->GetPage(TabSet->GetActiveIndex()) : nullptr;
+  if (!page || !page->Handle() || !IsChild(page->Handle(), msg.hwnd)) return;
+  // The page's own control gets these keys first, so they edit the page instead of moving the
+  // focus or pressing a button of the window.
+  try {
+    if (page->TranslateAccelerator(&msg) == S_OK) {
+      handled = true;
+      return;
+    }
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+    handled = true;
+  } catch (const std::exception&) {
+  }
+}
+
+void TFFrmBrowser::aplctnvnts1ShortCut(MSG& msg, bool& /*handled*/) {
+  if (msg.message != WM_KEYDOWN || msg.wParam != VK_F11 || ModifierDown()) return;
+  if (!Visible()) return;
+  IsFullScreen = !IsFullScreen;
+  SetFullScreen(IsFullScreen);
+}
+
+void TFFrmBrowser::aplctnvnts1Exception(const std::exception* /*error*/) {}
+
+void TFFrmBrowser::FormShortCut(MSG& msg, bool& /*handled*/) {
+  if (ModifierDown()) return;
+  if (msg.wParam == VK_F5) OnPmNotifyClick(N1);
+  if (msg.wParam == VK_F10) OnPmNotifyClick(N2);
+}
+
+// ---- Commands --------------------------------------------------------------------------------------
+
+void TFFrmBrowser::ToolBarItemClick(TstdUIToolbar* Sender, int32_t ItemIndex) {
+  const std::wstring name = Sender->GetItemName(ItemIndex);
+  if (name == L"tb_addaccount") {
+    if (!FFrmAddAccount) return;
+    const TRect item = Sender->GetItemScreenRect(ItemIndex);
+    FFrmAddAccount->SetPos(item.Right - FFrmAddAccount->Width(), item.Bottom);
+    FFrmAddAccount->Show();
+  } else if (name == L"tb_fullscreen") {
+    SetFullScreen(true);
+  } else if (name == L"tb_voice") {
+    // Toggled only when the state could be read: a blind write could mute what was muted.
+    bool muted = false;
+    if (TryGetMute(kMuteLineWaveOut, muted)) SetMute(kMuteLineWaveOut, !muted);
+    ShowVoiceIcon();
+  } else if (name == L"tb_minimize") {
+    HideToTray();
+  } else if (name == L"tb_tool") {
+    ToolBarDropDownClick(Sender, ItemIndex);
+  }
+}
+
+void TFFrmBrowser::ShowVoiceIcon() {
+  if (!ToolBar1) return;
+  for (int32_t i = 0; i < ToolBar1->ItemCount(); ++i) {
+    if (ToolBar1->GetItemName(i) != L"tb_voice") continue;
+    ToolBar1->SetItemIcon(i, Skin(GetMute(kMuteLineWaveOut) ? L"tb_voiceclose" : L"tb_voiceopen"));
+    ToolBar1->RepaintItem(i);
+  }
+}
+
+void TFFrmBrowser::ToolBarDropDownClick(TstdUIToolbar* Sender, int32_t ItemIndex) {
+  if (Sender->GetItemName(ItemIndex) != L"tb_tool") return;
+  Sender->SetItemPushed(ItemIndex, true);
+  Sender->RepaintItem(ItemIndex);
+  const TRect item = Sender->GetItemScreenRect(ItemIndex);
+  TMenuItem* chosen = pmNotify.Track(item.Left, item.Bottom);
+  Sender->SetItemPushed(ItemIndex, false);
+  Sender->RepaintItem(ItemIndex);
+  // The command runs once the item looks released again (it may open a question box).
+  if (chosen) chosen->Click();
+}
+
+void TFFrmBrowser::OnPmNotifyClick(TMenuItem* Sender) {
+  if (!Sender) return;
+  if (Sender == N1) {
+    if (TStdEmBrowser* page = TabSet ? TabSet->GetPage(TabSet->GetActiveIndex()) : nullptr)
+      page->Refresh();
+  } else if (Sender == N2) {
+    if (Visible())
+      HideToTray();
+    else
+      RestoreFromTray();
+  } else if (Sender == N3) {
+    if (FFrmDeleteCache && !FFrmDeleteCache->Visible()) {
+      FFrmDeleteCache->Show();
+      FFrmDeleteCache->CleanCache();
+    }
+  } else if (Sender == N5) {
+    StartUpdateCheck(true);
+  } else if (Sender == N7) {
+    if (!Visible()) RestoreFromTray();
+    Close();
+  }
+}
+
+void TFFrmBrowser::WMNotifyIcon(LPARAM lParam) {
+  switch (static_cast<UINT>(lParam)) {
+    case WM_LBUTTONDOWN:
+      RestoreFromTray();
+      break;
+    case WM_RBUTTONDOWN: {
+      POINT p = {};
+      GetCursorPos(&p);
+      pmNotify.Popup(p.x, p.y);
+      break;
+    }
+  }
+}
+
+void TFFrmBrowser::HideToTray() {
+  TrayIcon.Add();
+  Hide();
+  // The full-screen bar would otherwise float over the desktop with nothing to return to.
+  if (FFrmFullScreen && FFrmFullScreen->Visible()) FFrmFullScreen->Hide();
+  // Silent while hidden; left alone when the state cannot be read (it could not be put back).
+  SavedMuteKnown = TryGetMute(kMuteLineWaveOut, SavedMute);
+  if (SavedMuteKnown && !SavedMute) SetMute(kMuteLineWaveOut, true);
+}
+
+void TFFrmBrowser::RestoreFromTray() {
+  TrayIcon.Remove();
+  Show();
+  if (IsFullScreen && FFrmFullScreen) FFrmFullScreen->ShowBar();
+  RestoreSavedMute();
+}
+
+void TFFrmBrowser::RestoreSavedMute() {
+  bool now = false;
+  if (SavedMuteKnown && TryGetMute(kMuteLineWaveOut, now) && now != SavedMute)
+    SetMute(kMuteLineWaveOut, SavedMute);
+  SavedMuteKnown = false;
+}
+
+void TFFrmBrowser::SetFullScreen(bool on) {
+  IsFullScreen = on;
+  if (on) {
+    SavedWindowState = WindowState();
+    SavedBounds = {Left(), Top(), Width(), Height()};
+    SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    if (FFrmFullScreen) FFrmFullScreen->ShowBar();
+  } else {
+    SetWindowState(SavedWindowState);
+    SetBounds(SavedBounds.X, SavedBounds.Y, SavedBounds.Width, SavedBounds.Height);
+    if (FFrmFullScreen && FFrmFullScreen->Visible()) FFrmFullScreen->Hide();
+  }
+}
+
+// ---- Tab-set listeners -----------------------------------------------------------------------------
+
+void TFFrmBrowser::TabSetTitleChange(int ItemIndex, TStdEmBrowser* /*ASender*/,
+                                     const std::wstring& Text) {
+  TStdEmBrowser* page = TabSet->GetPage(ItemIndex);
+  if (!page || page->LockCaption || Text == L"about:blank") return;
+  TabSet->SetTabTitle(ItemIndex, Text);
+}
+
+void TFFrmBrowser::TabSetTabBeforeClose(int ItemIndex, bool& Cancel) {
+  TStdEmBrowser* page = TabSet->GetPage(ItemIndex);
+  if (!page || !page->LockCaption) return;  // a pop-up of the game closes without asking
+  const std::wstring question = L"确定要退出账号：" + page->Title + L"  ？";
+  if (MessageBoxW(Handle(), question.c_str(), kQuestionCaption,
+                  MB_OKCANCEL | MB_ICONINFORMATION) != IDOK)
+    Cancel = true;
+}
+
+void TFFrmBrowser::TabSetTabClose() {
+  if (TabSet->GetCount() > 0) return;
+  // No game left: back to the start window and its login overlay. Full-screen mode and the
+  // notification icon end with it, so nothing is left behind for a window that is gone.
+  if (IsFullScreen) SetFullScreen(false);
+  if (TrayIcon.Present()) {
+    TrayIcon.Remove();
+    RestoreSavedMute();
+  }
+  Hide();
+  if (FFrmMain) FFrmMain->Show();
+  if (FFrmLogin) FFrmLogin->Show();
 }

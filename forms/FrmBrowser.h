@@ -1,24 +1,127 @@
-// The game window: skinned title band, tab bar, toolbar and the active game page.
+// The game window: a borderless window that draws its own frame. A skinned title band 32 pixels
+// high (program icon, tab bar, toolbar, minimise/maximise/close) lies in one UI container at the
+// client point (1, 1); a 1-pixel border line runs round the window; the active game page fills the
+// page area below the band (the whole window in full-screen mode).
+//
+// The window resizes from 5-pixel zones on its edges (corners first), keeps at least 850x560,
+// fits a restore larger than the work area into it, is dragged by the band's background and the
+// empty tab-bar area, and opens maximised. Its commands: the toolbar, the tools menu `pmNotify`
+// (also the notification icon's menu), F5/F10/F11, full-screen mode, hiding to the notification
+// area with the game sound muted meanwhile, and the reactions to the tab set's events.
+//
+// Created hidden with the other launcher windows; shown when a game starts, hidden when its last
+// tab closes or when it goes to the notification area. Never freed while the program runs.
+// Everything runs on the user-interface thread.
 #pragma once
 
 #include "browser/stdBrowser.h"
 #include "platform/Form.h"
+#include "platform/PopupMenu.h"
+#include "platform/TrayIcon.h"
+#include "ui/stdUIContainer.h"
+#include "ui/stdUIToolbar.h"
 
 #include <memory>
+
+class TstdUIbutton;
+class TstdUIGraphics;
+class TstdUIimage;
 
 class TFFrmBrowser : public TForm {
  public:
   TFFrmBrowser();
+  ~TFFrmBrowser() override;
 
-  std::unique_ptr<TstdBrowser> TabSet;  // owned; the game pages
+  // The notification icon's callback message.
+  static constexpr UINT WM_NOTIFYICON = 2349;
+  // Minimum outer size of the window.
+  static constexpr int kMinWidth = 850, kMinHeight = 560;
 
-  // WM_COPYDATA: the hand-over of a second account's game (forms/FrmBrowserHandOver.cpp).
+  // The tabs of the game accounts (owned; created in FormCreate).
+  std::unique_ptr<TstdBrowser> TabSet;
+
+  // ---- Commands ------------------------------------------------------------------------------
+  // Enters (true) or leaves full-screen mode; sets IsFullScreen.
+  void SetFullScreen(bool on);
+  // Notification icon in, window hidden, game sound muted.
+  void HideToTray();
+  // Notification icon out, window shown, mute state from before the hiding.
+  void RestoreFromTray();
+  // The tools menu's one click handler (N1, N2, N3, N5, N7; the others do nothing).
+  void OnPmNotifyClick(TMenuItem* Sender);
+
+  // WM_COPYDATA from another launcher (the hand-over of a second account's game); returns the
+  // message's answer. Defined in FrmBrowserHandOver.cpp.
   LRESULT WMCopyData(WPARAM wParam, LPARAM lParam);
+
+  // The resize zone (HTTOPLEFT ... HTBOTTOM) of a client point of a restored window of width w and
+  // height h, or HTNOWHERE outside the 5-pixel band. Corners win over edges.
+  static LRESULT ResizeZone(int x, int y, int w, int h);
+
+  // ---- Components (not owned unless marked; the container owns the elements) --------------------
+  std::unique_ptr<TstdUIContainer> UIcontainer;  // owned
+  std::unique_ptr<TstdUIToolbar> ToolBar1;       // owned; draws on GraphicsToolBar1
+  TstdUIimage* img_Frmback = nullptr;
+  TstdUIimage* img_Frmline = nullptr;
+  TstdUIbutton* Btn_FrmClose = nullptr;
+  TstdUIbutton* Btn_Frmrestore = nullptr;
+  TstdUIbutton* Btn_Frmmin = nullptr;
+  TstdUIimage* img_icon = nullptr;
+  TstdUIGraphics* BrowserGraphics = nullptr;
+  TstdUIGraphics* GraphicsToolBar1 = nullptr;
+  TPopupMenu pmNotify;
+  TMenuItem *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr,
+            *N6 = nullptr, *N7 = nullptr;  // owned by pmNotify
+  TTrayIcon TrayIcon;
+
+  // ---- Window values ---------------------------------------------------------------------------
+  bool SavedMute = false;       // the wave-output mute state before hiding
+  bool SavedMuteKnown = false;  // SavedMute could be read (else the mute is left alone)
+  TWindowState SavedWindowState = TWindowState::wsNormal;  // before full-screen mode
+  TSizeRect SavedBounds;                                   // (left, top, width, height) before it
+
+  // ---- Handlers (public so the launcher's tests can drive them) ----------------------------------
+  void ToolBarItemClick(TstdUIToolbar* Sender, int32_t ItemIndex);
+  void ToolBarDropDownClick(TstdUIToolbar* Sender, int32_t ItemIndex);
+  void aplctnvnts1Message(MSG& msg, bool& handled);
+  void aplctnvnts1ShortCut(MSG& msg, bool& handled);
+  void aplctnvnts1Exception(const std::exception* error);
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  void FormCloseQuery(bool& canClose) override;
+  void FormShortCut(MSG& msg, bool& handled) override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void CreateMenu();
+  void CreateTitleBand();
+  void CreateTabSet();
+  void CreateToolBar();
+  void HookTabSet();
+
+  void WMSize(WPARAM kind);
+  void WMWindowPosChanging(WINDOWPOS* pos);
+  LRESULT WMNCHitTest(LPARAM lParam, LRESULT inherited);
+  void WMPaint();
+  void WMNotifyIcon(LPARAM lParam);
+
+  void UIcontainerMouseDown(TstdUIBase* Sender, const std::wstring& ctlName,
+                            TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  void UIcontainerClick(TstdUIBase* Sender, const std::wstring& ctlName);
+  // Lets the system move the window as by a caption (unless a maximised window on an old system).
+  void DragWindow();
+  // Maximises a normal window, restores any other.
+  void ToggleMaximized();
+  // Puts back the mute state saved by HideToTray when it changed meanwhile.
+  void RestoreSavedMute();
+  // Sets the sound item's icon from the current mute state and repaints it.
+  void ShowVoiceIcon();
+  // The tab-set listeners.
+  void TabSetTabBeforeClose(int ItemIndex, bool& Cancel);
+  void TabSetTabClose();
+  void TabSetTitleChange(int ItemIndex, TStdEmBrowser* ASender, const std::wstring& Text);
 };
 
 extern TFFrmBrowser* FFrmBrowser;  // not owned: the application owns every form

@@ -1,6 +1,19 @@
 #include "forms/FrmFullScreen.h"
 
+#include "core/Geometry.h"
+#include "forms/FrmBrowser.h"
+
 TFFrmFullScreen* FFrmFullScreen = nullptr;
+
+namespace {
+const UINT kInterval = 30;   // ms per step
+const int32_t kWait = 400;   // ms fully shown before the first step
+const int kStep = 6;         // pixels per step
+const int kLeftVisible = 5;  // the bar rises while Top > 5 - height (4 pixels stay)
+
+int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+}  // namespace
 
 TFFrmFullScreen::TFFrmFullScreen() : TForm(L"TFFrmFullScreen") {}
 
@@ -11,4 +24,114 @@ void TFFrmFullScreen::CreateParams(TCreateParams& params) {
   params.Caption = L"";
 }
 
-void TFFrmFullScreen::FormCreate() {}
+void TFFrmFullScreen::FormCreate() {
+  SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+  cursor_ = LoadCursorW(nullptr, IDC_ARROW);
+  LoadSkinImage(L"img_fullscreen", RT_RCDATA, Params.Surface.Image);
+  if (Params.Surface.Image)
+    SetSize(static_cast<int>(Params.Surface.Image->GetWidth()),
+            static_cast<int>(Params.Surface.Image->GetHeight()));
+  SetupLayeredSurface(Handle(), Params.Surface);
+  PushLayeredSurface(Handle(), Params.Surface);
+  SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  tmr1.SetInterval(kInterval);
+  tmr1.OnTimer = [this] { tmr1Timer(); };
+  tmr1.SetEnabled(true);
+}
+
+void TFFrmFullScreen::ShowBar() {
+  SetPos(RoundHalfEven((GetSystemMetrics(SM_CXSCREEN) - Width()) / 2.0), 0);
+  ShowNoActivate();
+  Elapsed = 0;
+  if (!tmr1.Enabled()) tmr1.SetEnabled(true);
+}
+
+bool TFFrmFullScreen::CursorInside() const {
+  POINT p = {};
+  RECT r = {};
+  return GetCursorPos(&p) && GetWindowRect(Handle(), &r) && PtInRect(&r, p);
+}
+
+void TFFrmFullScreen::tmr1Timer() {
+  if (!Visible()) {
+    tmr1.SetEnabled(false);
+    return;
+  }
+  if (Elapsed < kWait) {
+    Elapsed += static_cast<int32_t>(tmr1.Interval());
+    return;
+  }
+  const int top = Top();
+  if (CursorInside()) {
+    if (top < 0)
+      SetPos(Left(), top + kStep);
+    else
+      tmr1.SetEnabled(false);
+  } else {
+    if (top > kLeftVisible - Height())
+      SetPos(Left(), top - kStep);
+    else
+      tmr1.SetEnabled(false);
+  }
+}
+
+void TFFrmFullScreen::FormMouseDown() { Elapsed = 10000; }
+
+void TFFrmFullScreen::FormMouseEnterOrLeave() {
+  if (!tmr1.Enabled()) tmr1.SetEnabled(true);
+}
+
+void TFFrmFullScreen::FormMouseMove(int x, int y) {
+  HCURSOR wanted = LoadCursorW(nullptr, InLink(x, y) ? IDC_HAND : IDC_ARROW);
+  if (wanted == cursor_) return;
+  cursor_ = wanted;
+  SetCursor(cursor_);
+}
+
+void TFFrmFullScreen::FormMouseUp(int x, int y) {
+  if (InLink(x, y) && FFrmBrowser) FFrmBrowser->SetFullScreen(false);
+}
+
+LRESULT TFFrmFullScreen::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      if (!tracking_) {
+        // The first move after a leave is the enter.
+        TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, Handle(), 0};
+        tracking_ = TrackMouseEvent(&tme) != FALSE;
+        FormMouseEnterOrLeave();
+      }
+      FormMouseMove(MouseX(lParam), MouseY(lParam));
+      return 0;
+    case WM_MOUSELEAVE:
+      tracking_ = false;
+      FormMouseEnterOrLeave();
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      FormMouseDown();
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      FormMouseUp(MouseX(lParam), MouseY(lParam));
+      return 0;
+    case WM_MOUSEACTIVATE:
+      return MA_NOACTIVATE;  // a click on the bar leaves the keyboard with the game
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && cursor_) {
+        SetCursor(cursor_);
+        return TRUE;
+      }
+      break;
+    case WM_PAINT: {
+      // A layered window shows its pushed content; just validate.
+      PAINTSTRUCT ps;
+      BeginPaint(Handle(), &ps);
+      EndPaint(Handle(), &ps);
+      return 0;
+    }
+  }
+  return TForm::WndProc(msg, wParam, lParam);
+}

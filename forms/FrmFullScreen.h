@@ -1,15 +1,53 @@
-// The full-screen bar that slides in at the top of the screen in full-screen mode.
+// The full-screen bar: a small topmost per-pixel-alpha window at the top centre of the screen
+// while the game window fills the screen. It shows the picture "img_fullscreen" (a notice and the
+// link "退出全屏模式 (F11)"), stays fully shown for 400 ms, then slides up in 6-pixel steps every
+// 30 ms until 4 pixels are left; when the cursor touches it, it slides down again. A click on the
+// link leaves full-screen mode.
+//
+// Moving a layered window keeps its pushed picture, so the slide never repaints. The timer runs
+// only while the bar moves or waits; it stops itself at rest and when the bar is hidden.
 #pragma once
 
 #include "platform/Form.h"
+#include "platform/Timer.h"
+#include "ui/stdUISkin.h"
+
+// The bar's state: its layered surface (memory DC, DIB section, blend, picture, graphics).
+struct TstdFullScreenParams {
+  TLayeredSurface Surface;
+};
 
 class TFFrmFullScreen : public TForm {
  public:
   TFFrmFullScreen();
 
+  // Places the bar at the top centre of the screen, shows it (without taking the focus from the
+  // game) and starts the wait before the slide.
+  void ShowBar();
+  // Every 30 ms: wait 400 ms fully shown, then slide towards the cursor's side and stop at rest.
+  void tmr1Timer();
+
+  // The link "退出全屏模式 (F11)" in client coordinates, both ends included.
+  static bool InLink(int x, int y) { return x >= 186 && x <= 317 && y >= 25 && y <= 43; }
+
+  TTimer tmr1{this};
+  int32_t Elapsed = 0;  // ms the bar has stayed fully shown
+  TstdFullScreenParams Params;
+
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void FormMouseDown();
+  void FormMouseEnterOrLeave();
+  void FormMouseMove(int x, int y);
+  void FormMouseUp(int x, int y);
+  bool CursorInside() const;
+
+  HCURSOR cursor_ = nullptr;  // shown over the client area (shared, not owned)
+  bool tracking_ = false;     // a leave notification is requested
 };
 
 extern TFFrmFullScreen* FFrmFullScreen;  // not owned: the application owns every form

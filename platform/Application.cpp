@@ -78,8 +78,15 @@ void TApplication::Terminate() {
 void TApplication::HandleMessage(MSG& msg) {
   bool handled = false;
   if (OnMessage) Guard([&] { OnMessage(msg, handled); });
-  if (!handled && OnShortCut && (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN))
-    Guard([&] { OnShortCut(msg, handled); });
+  const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+  if (!handled && OnShortCut && keyDown) Guard([&] { OnShortCut(msg, handled); });
+  // Then the active form's own shortcuts, when the key is meant for a window of that form.
+  if (!handled && keyDown) {
+    HWND active = GetActiveWindow();
+    TForm* form = TForm::FromHandle(active);
+    if (form && msg.hwnd && (msg.hwnd == active || IsChild(active, msg.hwnd)))
+      Guard([&] { form->IsShortCut(msg, handled); });
+  }
   if (handled) return;
   TranslateMessage(&msg);
   DispatchMessageW(&msg);

@@ -60,7 +60,8 @@ class TApplication {
   bool Terminated() const { return terminated_; }
   // Handles every message waiting for this thread, then returns.
   void ProcessMessages();
-  // Handles one message taken from the queue: OnMessage, OnShortCut, then dispatch.
+  // Handles one message taken from the queue: OnMessage, then for key-down messages OnShortCut
+  // and the active form's FormShortCut, then dispatch.
   void HandleMessage(MSG& msg);
 
   // Called with the error that escaped an event handler (null for a non-standard exception).

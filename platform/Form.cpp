@@ -2,6 +2,19 @@
 
 #include "platform/Application.h"
 
+namespace {
+// The window property that names a window's form.
+const wchar_t kFormProp[] = L"LauncherTForm";
+
+int ShowCommandOf(TWindowState state) {
+  switch (state) {
+    case TWindowState::wsMaximized: return SW_SHOWMAXIMIZED;
+    case TWindowState::wsMinimized: return SW_SHOWMINIMIZED;
+    default: return SW_SHOWNORMAL;
+  }
+}
+}  // namespace
+
 TForm::TForm(std::wstring className) : className_(std::move(className)) {}
 
 TForm::~TForm() {
@@ -52,6 +65,7 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     self = static_cast<TForm*>(cs->lpCreateParams);
     self->handle_ = hwnd;
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    SetPropW(hwnd, kFormProp, self);
   } else {
     self = reinterpret_cast<TForm*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   }
@@ -64,6 +78,7 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
   });
   if (!ok) result = DefWindowProcW(hwnd, msg, wParam, lParam);
   if (msg == WM_NCDESTROY) {
+    RemovePropW(hwnd, kFormProp);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
     self->handle_ = nullptr;
   }
@@ -145,12 +160,60 @@ void TForm::CenterOnScreen() {
   SetPos((GetSystemMetrics(SM_CXSCREEN) - w) / 2, (GetSystemMetrics(SM_CYSCREEN) - h) / 2);
 }
 
+TForm* TForm::FromHandle(HWND hwnd) {
+  return hwnd ? static_cast<TForm*>(GetPropW(hwnd, kFormProp)) : nullptr;
+}
+
 void TForm::Show() {
   if (!handle_) return;
   if (!shownOnce_ && Position == TPosition::poScreenCenter) CenterOnScreen();
   shownOnce_ = true;
-  ShowWindow(handle_, SW_SHOW);
+  if (hasPendingState_) {
+    hasPendingState_ = false;
+    ShowWindow(handle_, ShowCommandOf(pendingState_));
+  } else {
+    ShowWindow(handle_, SW_SHOW);
+  }
   BringWindowToTop(handle_);
+}
+
+void TForm::ShowNoActivate() {
+  if (!handle_) return;
+  if (!shownOnce_ && Position == TPosition::poScreenCenter) CenterOnScreen();
+  shownOnce_ = true;
+  if (hasPendingState_ && pendingState_ != TWindowState::wsNormal) {
+    hasPendingState_ = false;
+    ShowWindow(handle_, pendingState_ == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED
+                                                                   : SW_SHOWMINNOACTIVE);
+  } else {
+    hasPendingState_ = false;
+    ShowWindow(handle_, SW_SHOWNOACTIVATE);
+  }
+}
+
+TWindowState TForm::WindowState() const {
+  if (!handle_) return TWindowState::wsNormal;
+  if (hasPendingState_ && !IsWindowVisible(handle_)) return pendingState_;
+  const LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE);
+  if (style & WS_MINIMIZE) return TWindowState::wsMinimized;
+  if (style & WS_MAXIMIZE) return TWindowState::wsMaximized;
+  return TWindowState::wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state) {
+  if (!handle_) return;
+  if (!IsWindowVisible(handle_)) {
+    // Applied when the form is shown; a hidden window must not show itself now.
+    hasPendingState_ = true;
+    pendingState_ = state;
+    return;
+  }
+  if (state == WindowState()) return;
+  switch (state) {
+    case TWindowState::wsMaximized: ShowWindow(handle_, SW_MAXIMIZE); break;
+    case TWindowState::wsMinimized: ShowWindow(handle_, SW_MINIMIZE); break;
+    default: ShowWindow(handle_, SW_RESTORE); break;
+  }
 }
 
 void TForm::Hide() {

@@ -7,6 +7,10 @@
 // main form's close ends the message loop, any other form is hidden (forms are never freed while
 // the program runs). Skinned containers may later replace the window procedure with their own
 // (SetWindowLongPtr); they pass every message on, so WndProc still sees all of them.
+//
+// Window state: WindowState reads the minimised/maximised state from the window itself (hidden
+// windows too). Set on a hidden form it is kept and applied by the next Show, so a form can be
+// given its restored bounds and then "maximised" before it is ever seen.
 #pragma once
 
 #include <windows.h>
@@ -15,6 +19,7 @@
 
 enum class TCloseAction { caNone, caHide, caFree };
 enum class TPosition { poDesigned, poScreenCenter };
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
 // What CreateWindowExW gets; a form adjusts it in CreateParams.
 struct TCreateParams {
@@ -38,6 +43,8 @@ class TForm {
 
   HWND Handle() const { return handle_; }
   bool HandleAllocated() const { return handle_ != nullptr; }
+  // The form whose window `hwnd` is (not owned); null for any other window.
+  static TForm* FromHandle(HWND hwnd);
   const std::wstring& ClassName() const { return className_; }
 
   // Screen position and outer size of the window.
@@ -54,14 +61,27 @@ class TForm {
   std::wstring Caption() const;
   void SetCaption(const std::wstring& caption);
 
-  // Show makes the form visible (centring it first when Position says so and it was never shown).
+  // Show makes the form visible and brings it to the top (centring it first when Position says so
+  // and it was never shown); a window state set while hidden is applied now.
   void Show();
+  // Makes the form visible without activating it or raising it above other windows.
+  void ShowNoActivate();
   void Hide();
   bool Visible() const;
   // Posts nothing: sends WM_CLOSE, which runs the close steps.
   void Close();
 
+  TWindowState WindowState() const;
+  void SetWindowState(TWindowState state);
+
+  // Runs FormShortCut for a key-down message taken from the queue (called by the application for
+  // the active form). handled: set by the form when the key must go no further.
+  void IsShortCut(MSG& msg, bool& handled) { FormShortCut(msg, handled); }
+
   TPosition Position = TPosition::poDesigned;
+  // Background colour (COLORREF) for forms that paint a background of their own; CLR_INVALID
+  // (the default): the form paints everything itself.
+  COLORREF Color = CLR_INVALID;
 
  protected:
   // Window styles and first bounds; called by Create before the window exists.
@@ -72,6 +92,9 @@ class TForm {
   virtual void FormCloseQuery(bool& /*canClose*/) {}
   // WM_CLOSE accepted: action starts as caFree for the main form, caHide for others.
   virtual void FormClose(TCloseAction& /*action*/) {}
+  // A key-down message (WM_KEYDOWN/WM_SYSKEYDOWN) while this form is the active form, after the
+  // application's OnShortCut left it unhandled.
+  virtual void FormShortCut(MSG& /*msg*/, bool& /*handled*/) {}
   // Every message of the window. Overrides end with `return TForm::WndProc(msg, wParam, lParam);`.
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -83,4 +106,6 @@ class TForm {
   std::wstring className_;
   HWND handle_ = nullptr;
   bool shownOnce_ = false;
+  bool hasPendingState_ = false;  // a state set while hidden, applied by Show
+  TWindowState pendingState_ = TWindowState::wsNormal;
 };

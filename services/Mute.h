@@ -1,0 +1,38 @@
+// The game sound's mute: the mute switch of one line of the system's first audio mixer, through
+// the Windows multimedia mixer API. Stateless: every call opens mixer device 0, works and closes
+// it again on every path. Nothing is reported; the UI thread calls these.
+#pragma once
+
+#include <windows.h>
+#include <mmsystem.h>
+
+#include <cstdint>
+
+// Line kinds: which mixer line, by component type.
+enum : uint8_t {
+  kMuteLineSpeakers = 0,    // MIXERLINE_COMPONENTTYPE_DST_SPEAKERS
+  kMuteLineMicrophone = 1,  // MIXERLINE_COMPONENTTYPE_SRC_MICROPHONE
+  kMuteLineWaveOut = 2,     // MIXERLINE_COMPONENTTYPE_SRC_WAVEOUT (the one the program uses)
+  kMuteLineSynthesizer = 3, // MIXERLINE_COMPONENTTYPE_SRC_SYNTHESIZER
+};
+
+// The line's mute state; false when it cannot be read (no device, no such line, no mute control).
+bool GetMute(uint8_t lineKind);
+// The same, telling a state read (true, `muted` set) from a failure (false, `muted` untouched).
+bool TryGetMute(uint8_t lineKind, bool& muted);
+// Sets the line's mute state. False when nothing could be set (the state is then unchanged).
+bool SetMute(uint8_t lineKind, bool mute);
+
+// The mixer functions the operations call: the system's by default. For tests.
+struct TMixerApi {
+  UINT(WINAPI* GetNumDevs)();
+  MMRESULT(WINAPI* Open)(LPHMIXER, UINT, DWORD_PTR, DWORD_PTR, DWORD);
+  MMRESULT(WINAPI* GetLineInfo)(HMIXEROBJ, LPMIXERLINEW, DWORD);
+  MMRESULT(WINAPI* GetLineControls)(HMIXEROBJ, LPMIXERLINECONTROLSW, DWORD);
+  MMRESULT(WINAPI* GetControlDetails)(HMIXEROBJ, LPMIXERCONTROLDETAILS, DWORD);
+  MMRESULT(WINAPI* SetControlDetails)(HMIXEROBJ, LPMIXERCONTROLDETAILS, DWORD);
+  MMRESULT(WINAPI* Close)(HMIXER);
+};
+const TMixerApi& SystemMixerApi();
+// Installs another set of functions (null: the system's again).
+void SetMixerApi(const TMixerApi* api);
