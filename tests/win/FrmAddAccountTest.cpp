@@ -21,19 +21,12 @@ class FrmAddAccount : public LauncherForms {
  protected:
   void SetUp() override {
     LauncherForms::SetUp();
-    static TFFrmAddAccount* created = [] {
-      auto* d = new TFFrmAddAccount();  // kept until the process ends, as the launcher keeps it
-      d->Create();
-      return d;
-    }();
-    dialog = created;
-    FFrmAddAccount = dialog;
+    dialog = forms->AddAccount;
     record = temp.Path() + L"starts.txt";
     SetEnvironmentVariableW(L"LAUNCHER_TEST_RECORD_START", record.c_str());
   }
   void TearDown() override {
     SetEnvironmentVariableW(L"LAUNCHER_TEST_RECORD_START", nullptr);
-    FFrmAddAccount = nullptr;
     LauncherForms::TearDown();
   }
   TstdUIBase* Element(const wchar_t* name) const {

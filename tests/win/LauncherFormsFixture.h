@@ -1,6 +1,5 @@
-// The launcher's own windows in the test process, made once and kept (hiding or destroying a
-// visible window costs seconds under Wine without a window manager): start window, login overlay
-// and game window, created in the launcher's order with scripted browser pages. Tests reach them
+// The launcher's own windows in the test process, made once and kept (the launcher never frees
+// them either): start window, login overlay, game window and add-account dialog, created in the launcher's order with scripted browser pages. Tests reach them
 // through the usual FFrm* pointers, which the fixture sets for the test's duration only.
 #pragma once
 
@@ -8,6 +7,7 @@
 
 #include "browser/stdBrowser.h"
 #include "core/Config.h"
+#include "forms/FrmAddAccount.h"
 #include "forms/FrmBrowser.h"
 #include "forms/FrmLogin.h"
 #include "forms/FrmMain.h"
@@ -23,6 +23,7 @@ struct TLauncherForms {
   TFFrmMain* Main = nullptr;        // not owned: kept until the process ends
   TFFrmLogin* Login = nullptr;      // likewise
   TFFrmBrowser* Browser = nullptr;  // likewise
+  TFFrmAddAccount* AddAccount = nullptr;  // likewise
 
   // Call with scripted engines in force (ScopedScriptedWebEngines), as the fixture does.
   static TLauncherForms& Get() {
@@ -40,9 +41,13 @@ struct TLauncherForms {
       f.Browser = new TFFrmBrowser();
       FFrmBrowser = f.Browser;
       f.Browser->Create();
+      f.AddAccount = new TFFrmAddAccount();
+      FFrmAddAccount = f.AddAccount;
+      f.AddAccount->Create();
       FFrmMain = nullptr;
       FFrmLogin = nullptr;
       FFrmBrowser = nullptr;
+      FFrmAddAccount = nullptr;
       return f;
     }();
     return forms;
@@ -56,6 +61,7 @@ class LauncherForms : public testing::Test {
     FFrmMain = forms->Main;
     FFrmLogin = forms->Login;
     FFrmBrowser = forms->Browser;
+    FFrmAddAccount = forms->AddAccount;
     StartUrl = TestStartUrl();
     FromHandle = -1;
   }
@@ -65,6 +71,7 @@ class LauncherForms : public testing::Test {
     FFrmMain = nullptr;
     FFrmLogin = nullptr;
     FFrmBrowser = nullptr;
+    FFrmAddAccount = nullptr;
   }
   TScriptedWebEngine* LoginPage() const { return TScriptedWebEngine::Of(forms->Login->embdwb1.get()); }
   TstdBrowser& Tabs() const { return *forms->Browser->TabSet; }

@@ -1,0 +1,22 @@
+#!/bin/bash
+# Two accounts as tabs of one game window (the second handed over by a second launcher process)
+# and the add-account dialog over it, under Wine; saves docs/game-two-accounts.png and
+# docs/add-account.png for the README.
+# Usage (after tools/test.sh has built everything once): bash tools/accounts-shot.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+source tools/wine-env.sh
+winbuild=build/win64
+[[ "$WINE_ARCH" == i686 ]] && winbuild=build/win32
+cmake --build "$winbuild" -j2 --target win_tests >/dev/null
+bash tools/wine-prefix.sh "$winbuild/wineprefix"
+export WINEPREFIX="$root/$winbuild/wineprefix"
+source tools/xvfb.sh
+start_xvfb
+trap stop_xvfb EXIT
+mkdir -p docs
+ACCOUNTS_SHOT_DIR="Z:$(echo "$root/docs/" | tr / '\\')" \
+  "$winbuild/winerun.sh" "$winbuild/tests/win_tests.exe" --gtest_also_run_disabled_tests \
+  --gtest_filter='AccountsGallery.*' | grep -E 'FAILED|PASSED'
+echo "saved docs/game-two-accounts.png and docs/add-account.png"
