@@ -19,4 +19,8 @@ mkdir -p docs
 ACCOUNTS_SHOT_DIR="Z:$(echo "$root/docs/" | tr / '\\')" \
   "$winbuild/winerun.sh" "$winbuild/tests/win_tests.exe" --gtest_also_run_disabled_tests \
   --gtest_filter='AccountsGallery.*' | grep -E 'FAILED|PASSED'
+# The pages render nothing here: keep the title band and what lies over it.
+for picture in docs/game-two-accounts.png docs/add-account.png; do
+  convert "$picture" -crop 1280x190+0+0 +repage "$picture"
+done
 echo "saved docs/game-two-accounts.png and docs/add-account.png"

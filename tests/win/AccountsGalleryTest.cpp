@@ -36,7 +36,14 @@ TEST_F(AccountsGallery, DISABLED_Screenshots) {
   ASSERT_TRUE(second.WaitExit(30000));
   SetEnvironmentVariableW(L"LAUNCHER_TEST_APP_COMMAND", nullptr);
   ASSERT_EQ(Tabs().GetCount(), 2);
-  PumpFor(800);
+  // Both pages have loaded: the tabs stop their loading animation.
+  for (int i = 0; i < 2; ++i) {
+    TScriptedWebEngine* page = TScriptedWebEngine::Of(Tabs().GetPage(i));
+    ASSERT_NE(page, nullptr);
+    page->readyState = 4;
+    page->busy = false;
+  }
+  PumpFor(1000);
   EXPECT_TRUE(SaveWindowPng(nullptr, out + L"game-two-accounts.png"));
 
   // The toolbar's first item opens the dialog right under it.
