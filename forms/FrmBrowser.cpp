@@ -550,6 +550,9 @@ void TFFrmBrowser::SetFullScreen(bool on) {
     SetBounds(SavedBounds.X, SavedBounds.Y, SavedBounds.Width, SavedBounds.Height);
     if (FFrmFullScreen && FFrmFullScreen->Visible()) FFrmFullScreen->Hide();
   }
+  // A window that already had these bounds (maximised over a screen without a taskbar) gets no
+  // WM_SIZE: lay the page area out for the new mode all the same.
+  WMSize(WindowState() == TWindowState::wsMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
 }
 
 // ---- Tab-set listeners -----------------------------------------------------------------------------

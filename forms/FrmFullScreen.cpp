@@ -3,6 +3,8 @@
 #include "core/Geometry.h"
 #include "forms/FrmBrowser.h"
 
+#include <windowsx.h>
+
 TFFrmFullScreen* FFrmFullScreen = nullptr;
 
 namespace {
@@ -10,9 +12,6 @@ const UINT kInterval = 30;   // ms per step
 const int32_t kWait = 400;   // ms fully shown before the first step
 const int kStep = 6;         // pixels per step
 const int kLeftVisible = 5;  // the bar rises while Top > 5 - height (4 pixels stay)
-
-int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
-int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
 }  // namespace
 
 TFFrmFullScreen::TFFrmFullScreen() : TForm(L"TFFrmFullScreen") {}
@@ -101,7 +100,7 @@ LRESULT TFFrmFullScreen::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         tracking_ = TrackMouseEvent(&tme) != FALSE;
         FormMouseEnterOrLeave();
       }
-      FormMouseMove(MouseX(lParam), MouseY(lParam));
+      FormMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
     case WM_MOUSELEAVE:
       tracking_ = false;
@@ -115,23 +114,17 @@ LRESULT TFFrmFullScreen::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP:
-      FormMouseUp(MouseX(lParam), MouseY(lParam));
+      FormMouseUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;  // a click on the bar leaves the keyboard with the game
     case WM_SETCURSOR:
-      if (LOWORD(lParam) == HTCLIENT && cursor_) {
-        SetCursor(cursor_);
-        return TRUE;
-      }
-      break;
-    case WM_PAINT: {
-      // A layered window shows its pushed content; just validate.
-      PAINTSTRUCT ps;
-      BeginPaint(Handle(), &ps);
-      EndPaint(Handle(), &ps);
+      if (LOWORD(lParam) != HTCLIENT || !cursor_) break;
+      SetCursor(cursor_);
+      return TRUE;
+    case WM_PAINT:
+      ValidateRect(Handle(), nullptr);  // a layered window shows its pushed picture
       return 0;
-    }
   }
   return TForm::WndProc(msg, wParam, lParam);
 }

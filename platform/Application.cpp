@@ -80,11 +80,13 @@ void TApplication::HandleMessage(MSG& msg) {
   if (OnMessage) Guard([&] { OnMessage(msg, handled); });
   const bool keyDown = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
   if (!handled && OnShortCut && keyDown) Guard([&] { OnShortCut(msg, handled); });
-  // Then the active form's own shortcuts, when the key is meant for a window of that form.
+  // Then the active form's own shortcuts, when the key is meant for a window of that form (a
+  // hidden form is never the active one).
   if (!handled && keyDown) {
     HWND active = GetActiveWindow();
     TForm* form = TForm::FromHandle(active);
-    if (form && msg.hwnd && (msg.hwnd == active || IsChild(active, msg.hwnd)))
+    if (form && IsWindowVisible(active) && msg.hwnd &&
+        (msg.hwnd == active || IsChild(active, msg.hwnd)))
       Guard([&] { form->IsShortCut(msg, handled); });
   }
   if (handled) return;

@@ -9,6 +9,7 @@ packages=(
   wine wine64 wine32:i386
   xvfb xdotool x11-utils imagemagick fonts-wqy-microhei
   googletest clang libclang-rt-14-dev
+  pulseaudio
 )
 
 missing=()

@@ -35,11 +35,15 @@ bash tools/wine-prefix.sh "$winbuild/wineprefix"
 export WINEPREFIX="$root/$winbuild/wineprefix"
 source tools/xvfb.sh
 start_xvfb
+# A private PulseAudio server for the mute test's real audio path (skipped without one).
+source tools/pulse.sh
+start_pulse || echo "note: no PulseAudio server; the mute test's real audio path is skipped"
 [[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
 wineserver -p >/dev/null 2>&1 || true
 cleanup() {
   WINEPREFIX="$root/$winbuild/wineprefix" wineserver -k >/dev/null 2>&1 || true
   stop_xvfb
+  stop_pulse
   # The Windows tests start a demo portal on a free loopback port (it would end by itself after
   # a minute without requests); end it now.
   if [[ -f "$winbuild/tests/demo_portal.url" ]]; then

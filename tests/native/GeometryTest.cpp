@@ -11,6 +11,17 @@ TEST(Geometry, RoundHalfUpRoundsHalvesTowardsPositiveInfinity) {
   for (const auto& c : cases) EXPECT_EQ(RoundHalfUp(c.in), c.out) << c.in;
 }
 
+TEST(Geometry, RoundHalfEvenTakesHalvesToTheEvenNeighbour) {
+  // The game window's restored size (62 % of 1366 x 768) and the full-screen bar's left edge.
+  struct {
+    double in;
+    int32_t out;
+  } cases[] = {{846.92, 847}, {476.16, 476}, {259.5, 260}, {513.5, 514}, {514.5, 514},
+               {2.5, 2},      {3.5, 4},      {-0.5, 0},    {-1.5, -2},   {0.49, 0},
+               {0.51, 1},     {-2.6, -3},    {1200.0, 1200}};
+  for (const auto& c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+}
+
 TEST(Geometry, MouseButtonFromKeysPrefersMiddleThenRightThenLeft) {
   EXPECT_EQ(MouseButtonFromKeys(0x01 | 0x02, 7), 1);
   EXPECT_EQ(MouseButtonFromKeys(0x01 | 0x02 | 0x10, 7), 2);

@@ -1,0 +1,31 @@
+#!/bin/bash
+# Game-window benchmark (not a test), under Wine on a private 1920x1080 display, measured in one
+# run (tools/gamewindow/GameWindowDemo.cpp --bench):
+#  - one resize step of the maximised-size window (size handler and the paint it causes) against
+#    one BitBlt of the whole window (target: ratio <= 1);
+#  - CPU time of the process with 10 idle tabs (scripted pages) over SECONDS, scaled to 30 s
+#    (target <= 10 ms; no timer may be left running).
+# Usage (after tools/test.sh built everything): bash tools/bench_gamewindow.sh [SECONDS]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+seconds=${1:-10}
+source tools/wine-env.sh
+if [[ "$WINE_ARCH" == i686 ]]; then build=build/win32; toolchain=cmake/mingw-i686.cmake
+else build=build/win64; toolchain=cmake/mingw-x86_64.cmake; fi
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
+cmake --build "$build" -j2 --target GameWindowDemo >/dev/null
+bash tools/wine-prefix.sh "$build/wineprefix"
+export WINEPREFIX="$root/$build/wineprefix"
+[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+xvfb_pid=
+for n in $(seq 141 190); do
+  [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for i in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
+  export DISPLAY=":$n"
+  break
+done
+trap '[[ -n "$xvfb_pid" ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
+"$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" --bench "$seconds" 2>/dev/null | tr -d '\r'

@@ -1,0 +1,266 @@
+// The game window outside the launcher, with scripted pages (Wine has no HTML engine): for the
+// README pictures and the game-window benchmark. Not a test.
+//
+//   GameWindowDemo.exe --shots DIR   three tabs (one loading) and the tools menu open, then full
+//                                    screen with its bar. At each stage it writes DIR\<stage>.ready
+//                                    and waits for DIR\<stage>.taken (tools/gamewindow/shots.sh
+//                                    takes the screenshot in between); it ends by itself.
+//   GameWindowDemo.exe --bench [SECONDS]
+//                                    prints the cost of one resize step of the maximised window
+//                                    (size handler and the paint it causes) against one BitBlt of
+//                                    the whole window, and the CPU time the process uses with 10
+//                                    idle tabs over SECONDS (default 10), scaled to 30 s.
+#include <windows.h>
+#include <ocidl.h>
+#include <shellapi.h>
+
+#include "core/Config.h"
+#include "forms/FrmAddAccount.h"
+#include "forms/FrmBrowser.h"
+#include "forms/FrmDeleteCache.h"
+#include "forms/FrmFullScreen.h"
+#include "platform/Application.h"
+#include "platform/ScopedWin.h"
+#include "platform/ScriptedWebEngine.h"
+#include "ui/stdUISkin.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+void PumpFor(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < ms) {
+    Application.ProcessMessages();
+    Sleep(5);
+  }
+}
+
+bool FileExists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void TouchFile(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+}
+
+// Announces a stage and pumps messages until its picture is taken (or about 30 s passed).
+void Stage(const std::wstring& dir, const wchar_t* name) {
+  TouchFile(dir + L"\\" + name + L".ready");
+  for (int i = 0; i < 3000 && !FileExists(dir + L"\\" + name + L".taken"); ++i) {
+    Application.ProcessMessages();
+    Sleep(10);
+  }
+}
+
+// A stand-in for the game's picture in the page area (the real control renders nothing here).
+LRESULT CALLBACK SceneProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg != WM_PAINT) return DefWindowProcW(hwnd, msg, wParam, lParam);
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(hwnd, &ps);
+  RECT rc;
+  GetClientRect(hwnd, &rc);
+  const int w = rc.right, h = rc.bottom;
+  Gdiplus::Graphics g(dc);
+  Gdiplus::LinearGradientBrush sky(Gdiplus::Point(0, 0), Gdiplus::Point(0, h),
+                                   Gdiplus::Color(255, 28, 54, 92), Gdiplus::Color(255, 12, 20, 34));
+  g.FillRectangle(&sky, 0, 0, w, h);
+  Gdiplus::SolidBrush hill(Gdiplus::Color(255, 22, 40, 52));
+  g.FillEllipse(&hill, -w / 4, h * 2 / 3, w, h);
+  g.FillEllipse(&hill, w / 2, h * 3 / 4, w, h);
+  g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
+  Gdiplus::FontFamily family(L"WenQuanYi Micro Hei");
+  Gdiplus::Font font(&family, 30, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
+  Gdiplus::SolidBrush text(Gdiplus::Color(230, 236, 226, 196));
+  Gdiplus::StringFormat centre;
+  centre.SetAlignment(Gdiplus::StringAlignmentCenter);
+  centre.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+  g.DrawString(L"游戏画面（示意）", -1, &font,
+               Gdiplus::RectF(0, 0, static_cast<float>(w), static_cast<float>(h)),
+               &centre, &text);
+  EndPaint(hwnd, &ps);
+  return 0;
+}
+
+// Lays the stand-in over a page's window.
+void AddScene(TStdEmBrowser* page) {
+  static bool registered = false;
+  if (!registered) {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = SceneProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"GameScene";
+    RegisterClassW(&wc);
+    registered = true;
+  }
+  CreateWindowW(L"GameScene", L"", WS_CHILD | WS_VISIBLE, 0, 0, 4000, 3000, page->Handle(),
+                nullptr, GetModuleHandleW(nullptr), nullptr);
+}
+
+int AddTab(const std::wstring& address, const std::wstring& title, bool account, bool loading,
+           bool scene) {
+  TstdBrowser& tabs = *FFrmBrowser->TabSet;
+  const int index = tabs.AddPage(address, true);
+  TStdEmBrowser* page = tabs.GetPage(index);
+  page->LockCaption = account;
+  tabs.SetTabTitle(index, title);
+  TScriptedWebEngine* engine = TScriptedWebEngine::Of(page);
+  engine->RaiseBeforeNavigate(address);  // the loading animation starts
+  if (!loading) {
+    engine->readyState = READYSTATE_COMPLETE;
+    engine->busy = false;
+  }
+  if (scene) AddScene(page);
+  return index;
+}
+
+// The tools menu open with its first entry selected, announced from inside the menu's loop.
+std::wstring g_dir;
+int g_menuTicks = 0;
+VOID CALLBACK MenuStage(HWND, UINT, UINT_PTR, DWORD) {
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  if (!menu || !IsWindowVisible(menu)) return;
+  ++g_menuTicks;
+  if (g_menuTicks == 2) PostMessageW(TPopupMenu::OwnerWindow(), WM_KEYDOWN, VK_DOWN, 0);
+  if (g_menuTicks == 8) TouchFile(g_dir + L"\\menu.ready");
+  if (g_menuTicks > 8 && FileExists(g_dir + L"\\menu.taken"))
+    PostMessageW(TPopupMenu::OwnerWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
+}
+
+void RunShots() {
+  // A restored window of a laptop-sized screen's game at (20, 20).
+  FFrmBrowser->Show();
+  FFrmBrowser->SetWindowState(TWindowState::wsNormal);
+  FFrmBrowser->SetBounds(20, 20, 1100, 660);
+  AddTab(L"http://game.example/s1", L"账号：冰川之剑", true, false, true);
+  AddTab(L"http://game.example/s2", L"账号：晨星", true, false, true);
+  AddTab(L"http://game.example/activity", L"活动页面", false, true, true);
+  FFrmBrowser->TabSet->ActivateTab(0);
+  PumpFor(1500);
+  UINT_PTR timer = SetTimer(nullptr, 0, 80, MenuStage);
+  TstdUIToolbar* tb = FFrmBrowser->ToolBar1.get();
+  FFrmBrowser->ToolBarDropDownClick(tb, tb->ItemCount() - 1);  // until the menu closes
+  KillTimer(nullptr, timer);
+  PumpFor(300);
+  FFrmBrowser->SetFullScreen(true);
+  PumpFor(300);
+  Stage(g_dir, L"fullscreen");
+  FFrmBrowser->SetFullScreen(false);
+}
+
+double Seconds(const LARGE_INTEGER& a, const LARGE_INTEGER& b, const LARGE_INTEGER& f) {
+  return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double ProcessCpuMs() {
+  FILETIME c, e, k, u;
+  GetProcessTimes(GetCurrentProcess(), &c, &e, &k, &u);
+  auto ms = [](const FILETIME& t) {
+    return (static_cast<double>(t.dwHighDateTime) * 4294967296.0 + t.dwLowDateTime) / 10000.0;
+  };
+  return ms(k) + ms(u);
+}
+
+void RunBench(int seconds) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  FFrmBrowser->Show();
+  FFrmBrowser->SetWindowState(TWindowState::wsNormal);
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  FFrmBrowser->SetBounds(0, 0, sw, sh);
+  for (int i = 0; i < 3; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
+  PumpFor(800);
+  const HWND h = FFrmBrowser->Handle();
+
+  // One resize step: a one-pixel change of width, the size handler and the paint it causes.
+  std::vector<double> step, blit;
+  for (int i = 0; i < 60; ++i) {
+    LARGE_INTEGER a, b;
+    QueryPerformanceCounter(&a);
+    SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GdiFlush();
+    QueryPerformanceCounter(&b);
+    step.push_back(Seconds(a, b, f) * 1000);
+    Application.ProcessMessages();
+  }
+  // One BitBlt of a whole window's worth of pixels onto the window.
+  {
+    ScopedGetDC dc(h);
+    ScopedMemDC mem(dc);
+    ScopedGdiObj<HBITMAP> bmp(CreateCompatibleBitmap(dc, sw, sh));
+    ScopedSelectObject sel(mem, bmp);
+    PatBlt(mem, 0, 0, sw, sh, WHITENESS);
+    for (int i = 0; i < 60; ++i) {
+      LARGE_INTEGER a, b;
+      QueryPerformanceCounter(&a);
+      BitBlt(dc, 0, 0, sw, sh, mem, 0, 0, SRCCOPY);
+      GdiFlush();
+      QueryPerformanceCounter(&b);
+      blit.push_back(Seconds(a, b, f) * 1000);
+    }
+  }
+  InvalidateRect(h, nullptr, FALSE);
+  PumpFor(200);
+  const double s = Median(step), b = Median(blit);
+  std::printf("screen %dx%d\n", sw, sh);
+  std::printf("resize step (size handler + paint): median %.3f ms\n", s);
+  std::printf("full-window BitBlt %dx%d:           median %.3f ms\n", sw, sh, b);
+  std::printf("ratio step / BitBlt: %.2f (target <= 1)\n", b > 0 ? s / b : 0.0);
+
+  // Ten idle tabs: every animation ends, then the process should sleep in its message loop.
+  for (int i = 3; i < 10; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
+  PumpFor(2000);
+  const double cpu0 = ProcessCpuMs();
+  const DWORD end = GetTickCount() + static_cast<DWORD>(seconds) * 1000;
+  SetTimer(nullptr, 0, static_cast<UINT>(seconds) * 1000, nullptr);  // wakes the loop at the end
+  MSG msg;
+  while (static_cast<LONG>(end - GetTickCount()) > 0 && GetMessageW(&msg, nullptr, 0, 0) > 0)
+    Application.HandleMessage(msg);
+  const double cpu = ProcessCpuMs() - cpu0;
+  std::printf("10 idle tabs: %.1f ms CPU in %d s = %.1f ms per 30 s (target <= 10), "
+              "tab animation timer %s\n",
+              cpu, seconds, cpu * 30.0 / seconds,
+              FFrmBrowser->TabSet->AnimationTimer().Enabled() ? "RUNNING" : "stopped");
+  std::fflush(stdout);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  std::wstring mode = argc > 1 ? argv[1] : L"";
+  ScopedOleInit ole;
+  ScopedGdiplus gdiplus;
+  ScopedSkinObjects skin;
+  Application.Initialize();
+  Application.SetTitle(L"Game window demo");
+  {
+    ScopedScriptedWebEngines scripted;
+    Application.CreateForm(&FFrmBrowser);
+    Application.CreateForm(&FFrmFullScreen);
+    Application.CreateForm(&FFrmAddAccount);
+    Application.CreateForm(&FFrmDeleteCache);
+    if (mode == L"--shots" && argc > 2) {
+      g_dir = argv[2];
+      RunShots();
+    } else if (mode == L"--bench") {
+      RunBench(argc > 2 ? std::max(1, _wtoi(argv[2])) : 10);
+    } else {
+      AddTab(L"http://game.example/1", L"账号：冰川之剑", true, false, true);
+      FFrmBrowser->Show();
+      Application.Run();
+    }
+    Application.DestroyForms();
+  }
+  return 0;
+}

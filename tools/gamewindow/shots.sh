@@ -1,0 +1,40 @@
+#!/bin/bash
+# Takes the README pictures of the game window under Wine on a private virtual display:
+# docs/game-window.png (three tabs, one loading, the tools menu open) and docs/fullscreen-bar.png
+# (full-screen mode, the bar at the top centre). The pages are scripted and show a stand-in
+# picture, since Wine has no HTML engine.
+# Usage (after tools/test.sh has built everything): bash tools/gamewindow/shots.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cd "$root"
+source tools/wine-env.sh
+winbuild=build/win32
+[[ "$WINE_ARCH" == x86_64 ]] && winbuild=build/win64
+exe="$winbuild/tools/gamewindow/GameWindowDemo.exe"
+[[ -f "$exe" ]] || { echo "build first: $exe is missing (bash tools/test.sh)" >&2; exit 1; }
+bash tools/wine-prefix.sh "$winbuild/wineprefix"
+export WINEPREFIX="$root/$winbuild/wineprefix"
+[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+source tools/xvfb.sh
+start_xvfb
+marks=$(mktemp -d)
+trap 'stop_xvfb; rm -rf "$marks"' EXIT
+
+"$winbuild/winerun.sh" "$exe" --shots "Z:${marks//\//\\}" >/dev/null 2>&1 &
+demo=$!
+wait_for() {  # file
+  for _ in $(seq 600); do [[ -f "$1" ]] && return 0; sleep 0.05; done
+  echo "timed out waiting for $1" >&2
+  return 1
+}
+mkdir -p docs
+# The window stands at (20, 20), 1100 x 660; the menu drops down inside it.
+wait_for "$marks/menu.ready"
+import -window root -crop 1100x660+20+20 +repage docs/game-window.png
+touch "$marks/menu.taken"
+# Full screen: the top of the screen with the bar at its centre.
+wait_for "$marks/fullscreen.ready"
+import -window root -crop 640x200+320+0 +repage docs/fullscreen-bar.png
+touch "$marks/fullscreen.taken"
+wait "$demo" || true
+echo "docs/game-window.png docs/fullscreen-bar.png"
