@@ -6,19 +6,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-source tools/wine-env.sh
-winbuild=build/win64
-[[ "$WINE_ARCH" == i686 ]] && winbuild=build/win32
-cmake --build "$winbuild" -j2 --target win_tests >/dev/null
-bash tools/wine-prefix.sh "$winbuild/wineprefix"
-export WINEPREFIX="$root/$winbuild/wineprefix"
-source tools/xvfb.sh
-start_xvfb
-trap stop_xvfb EXIT
 mkdir -p docs
 ACCOUNTS_SHOT_DIR="Z:$(echo "$root/docs/" | tr / '\\')" \
-  "$winbuild/winerun.sh" "$winbuild/tests/win_tests.exe" --gtest_also_run_disabled_tests \
-  --gtest_filter='AccountsGallery.*' | grep -E 'FAILED|PASSED'
+  bash tools/run-disabled-tests.sh 'AccountsGallery.*' | grep -E 'FAILED|PASSED'
 # The pages render nothing here: keep the title band and what lies over it.
 for picture in docs/game-two-accounts.png docs/add-account.png; do
   convert "$picture" -crop 1280x190+0+0 +repage "$picture"
