@@ -67,8 +67,9 @@ void RunDeskIcon(bool withTip) {
   Application.ShowMainForm = false;
   HWND app = Application.Handle();
   SetWindowLongPtrW(app, GWL_EXSTYLE, GetWindowLongPtrW(app, GWL_EXSTYLE) & ~WS_EX_APPWINDOW);
-  Application.CreateForm(&FFrmDeskIcon);
+  // No error box in these modes at all, not even from the icon's own creation steps.
   SilenceHandlerErrors();
+  Application.CreateForm(&FFrmDeskIcon);
   if (withTip) Application.CreateForm(&FFrmDeskTip);
   Application.Run();
 }

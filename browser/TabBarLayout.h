@@ -13,6 +13,7 @@
 #include <vector>
 
 constexpr int kTabMaxWidth = 230;
+constexpr int kTabIconSize = 16;  // the icon area of a tab is this square
 
 // Hit codes of the bar: tab indexes are 0 and up.
 enum : int { kHitNone = -1, kHitSideButton = -2, kHitNewTabButton = -3 };

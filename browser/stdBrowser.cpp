@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "browser/IconRequestQueue.h"
+#include "core/ImageHeader.h"
 #include "core/Params.h"
 #include "platform/SysUtils.h"
 #include "platform/Application.h"
@@ -25,50 +27,57 @@ std::mutex& Lock() {
   static auto* m = new std::mutex;
   return *m;
 }
-std::deque<TstdIcon>& Queue() {
-  static auto* q = new std::deque<TstdIcon>;
+TIconRequestQueue& Queue() {
+  static auto* q = new TIconRequestQueue;
   return *q;
 }
 std::atomic<unsigned long long> g_appended{0};
 std::atomic<unsigned long long> g_done{0};
 
+bool TakeFirst(std::wstring& iconAddress) {
+  std::lock_guard<std::mutex> hold(Lock());
+  return Queue().TakeFirst(iconAddress);
+}
+
 void Worker() {
-  // URLDownloadToCacheFileW wants COM on the calling thread.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   for (;;) {
-    TstdIcon icon;
-    if (!TakeFirst(icon)) {
+    std::wstring iconAddress;
+    if (!TakeFirst(iconAddress)) {
       Sleep(200);
       continue;
     }
-    std::wstring iconAddress = GetUrlHost(icon.Url, true) + L"/favicon.ico";
-    std::wstring localFile;
-    DownloadToCache(iconAddress, localFile);  // the result is not needed: the cache is
+    try {
+      std::wstring localFile;
+      // The result is not needed: the cache is. The short bounds keep a dead or slow site from
+      // holding back the icons of the other tabs.
+      DownloadToCache(iconAddress, localFile, kDownloadTimeoutMs, kMaxIconFileBytes);
+    } catch (...) {
+      // Nothing may end the worker (or the process): the next request is tried as usual.
+    }
+    {
+      std::lock_guard<std::mutex> hold(Lock());
+      Queue().Done(iconAddress);
+    }
     g_done++;
     Sleep(10);
   }
 }
 }  // namespace
 
-void Append(TstdIcon icon) {
+bool Append(TstdIcon icon) {
+  TIconRequestQueue::TPush result;
   {
     std::lock_guard<std::mutex> hold(Lock());
-    Queue().push_back(std::move(icon));
+    result = Queue().Push(icon.Url);
   }
+  if (result != TIconRequestQueue::TPush::Queued) return false;
   g_appended++;
-}
-
-bool TakeFirst(TstdIcon& icon) {
-  std::lock_guard<std::mutex> hold(Lock());
-  if (Queue().empty()) return false;
-  icon = std::move(Queue().front());
-  Queue().pop_front();
   return true;
 }
 
 size_t Count() {
   std::lock_guard<std::mutex> hold(Lock());
-  return Queue().size();
+  return Queue().Count();
 }
 
 unsigned long long AppendedTotal() { return g_appended; }
@@ -92,40 +101,66 @@ TStdEmBrowser::~TStdEmBrowser() = default;
 
 namespace {
 
-// A picture file loaded into memory (the file stays free for the URL cache).
+// A site icon from a file of the URL cache, scaled to the size it is drawn at. The file came from
+// the network: its size and the picture's declared size are checked before anything is decoded.
+struct FileCloser {
+  void operator()(HANDLE h) const { CloseHandle(h); }
+};
+using ScopedFile = std::unique_ptr<void, FileCloser>;
+
 TGPImage LoadImageFile(const std::wstring& file) {
-  HANDLE h = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, 0, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return nullptr;
+  HANDLE opened = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return nullptr;
+  ScopedFile h(opened);
   LARGE_INTEGER size = {};
+  if (!GetFileSizeEx(h.get(), &size) || size.QuadPart <= 0 ||
+      size.QuadPart > static_cast<LONGLONG>(IconQueue::kMaxIconFileBytes))
+    return nullptr;
+  std::string bytes(static_cast<size_t>(size.QuadPart), '\0');
+  DWORD read = 0;
+  if (!ReadFile(h.get(), &bytes[0], static_cast<DWORD>(bytes.size()), &read, nullptr) ||
+      read != bytes.size())
+    return nullptr;
+  TImageExtent extent;
+  if (!ReadImageExtent(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), extent) ||
+      extent.Width == 0 || extent.Height == 0 || extent.Width > IconQueue::kMaxIconSide ||
+      extent.Height > IconQueue::kMaxIconSide)
+    return nullptr;
+
   TGPImage result;
-  if (GetFileSizeEx(h, &size) && size.QuadPart > 0 && size.QuadPart < (16 << 20)) {
-    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, static_cast<SIZE_T>(size.QuadPart));
-    void* data = mem ? GlobalLock(mem) : nullptr;
-    DWORD read = 0;
-    bool ok = data && ReadFile(h, data, static_cast<DWORD>(size.QuadPart), &read, nullptr) &&
-              read == size.QuadPart;
-    if (data) GlobalUnlock(mem);
-    IStream* stream = nullptr;
-    if (ok && SUCCEEDED(CreateStreamOnHGlobal(mem, TRUE, &stream))) {
-      mem = nullptr;  // the stream owns it now
-      std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream));
-      if (decoded && decoded->GetLastStatus() == Gdiplus::Ok && decoded->GetWidth() > 0) {
-        // Copy into a bitmap of our own: the decoded one keeps reading from the stream.
-        auto copy = std::make_shared<Gdiplus::Bitmap>(decoded->GetWidth(), decoded->GetHeight(),
-                                                      PixelFormat32bppARGB);
-        if (copy->GetLastStatus() == Gdiplus::Ok) {
-          Gdiplus::Graphics g(copy.get());
-          g.DrawImage(decoded.get(), 0, 0, decoded->GetWidth(), decoded->GetHeight());
-          result = copy;
-        }
-      }
-      decoded.reset();
-      stream->Release();
-    }
+  HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  void* data = mem ? GlobalLock(mem) : nullptr;
+  if (!data) {
     if (mem) GlobalFree(mem);
+    return nullptr;
   }
-  CloseHandle(h);
+  memcpy(data, bytes.data(), bytes.size());
+  GlobalUnlock(mem);
+  ComPtr<IStream> stream;  // owns `mem` once created
+  if (FAILED(CreateStreamOnHGlobal(mem, TRUE, stream.put()))) {
+    GlobalFree(mem);
+    return nullptr;
+  }
+  std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream.get()));
+  // The decoder may see more than the header said (another frame of the file): check again.
+  if (decoded && decoded->GetLastStatus() == Gdiplus::Ok && decoded->GetWidth() > 0 &&
+      decoded->GetHeight() > 0 && decoded->GetWidth() <= IconQueue::kMaxIconSide &&
+      decoded->GetHeight() <= IconQueue::kMaxIconSide) {
+    // Kept only at the size it is drawn, in a bitmap of our own (the decoded one keeps reading
+    // from the stream).
+    const int side = kTabIconSize;
+    auto copy = std::make_shared<Gdiplus::Bitmap>(side, side, PixelFormat32bppARGB);
+    if (copy->GetLastStatus() == Gdiplus::Ok) {
+      Gdiplus::Graphics g(copy.get());
+      g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+      g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+      g.DrawImage(decoded.get(), Gdiplus::Rect(0, 0, side, side), 0, 0,
+                  static_cast<INT>(decoded->GetWidth()), static_cast<INT>(decoded->GetHeight()),
+                  Gdiplus::UnitPixel);
+      result = copy;
+    }
+  }
   return result;
 }
 
@@ -312,7 +347,8 @@ void TstdBrowser::PageBeforeNavigate2(TStdEmBrowser* page, IDispatch* pDisp, VAR
     page->Icon = icon;
   } else {
     page->Icon = Params.DefaultIconImage;
-    // Queued even when the icon was cached but unreadable: the next download may fix it.
+    // Queued even when the icon was cached but unreadable: the next download may fix it. Only
+    // http/https sites, once while pending (see IconRequestQueue.h).
     IconQueue::Append(TstdIcon{address, index, page});
   }
   page->Loading = true;

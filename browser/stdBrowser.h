@@ -49,7 +49,7 @@ class TStdEmBrowser : public TWebBrowser {
   TSizeRect TabRect, IconRect, TitleRect, CloseRect;
   uint8_t CloseState = 0;  // close button look: 0 normal, 1 hover
   std::wstring Title;
-  TGPImage Icon;        // shown in IconRect while not loading
+  TGPImage Icon;        // shown in IconRect while not loading; site icons kept at 16x16
   bool CanGoBack = false;
   bool CanGoForward = false;
   bool LockCaption = false;  // the launcher fixed this tab's title (a logged-in account)
@@ -60,18 +60,23 @@ class TStdEmBrowser : public TWebBrowser {
   TForm* owner_;  // not owned
 };
 
-// The record queued for the icon worker; the worker reads only Url.
+// The record a navigation hands to the icon queue; the queue keeps only the icon address of Url's
+// site.
 struct TstdIcon {
   std::wstring Url;
   int ItemIndex = -1;
   TStdEmBrowser* Page = nullptr;  // not owned; may be gone by the time the worker runs
 };
 
-// Process-wide icon queue (first in, first out, one lock) and its worker thread.
+// Process-wide icon queue (first in, first out, one lock) and its worker thread. Only http/https
+// sites are queued, each at most once while its download is pending, and only a few at a time
+// (IconRequestQueue.h); every download is bounded in time and bytes.
 namespace IconQueue {
-void Append(TstdIcon icon);                    // user-interface thread
-bool TakeFirst(TstdIcon& icon);                // worker
-size_t Count();
+constexpr DWORD kDownloadTimeoutMs = 4000;         // a dead site holds the worker this long at most
+constexpr size_t kMaxIconFileBytes = 256 * 1024;   // larger icon files are not downloaded or read
+constexpr uint32_t kMaxIconSide = 256;             // larger declared pictures are not decoded
+bool Append(TstdIcon icon);                    // user-interface thread; false when not queued
+size_t Count();                                // waiting, not counting one being downloaded
 unsigned long long AppendedTotal();           // every record ever appended (for tests)
 void StartWorker();                            // once per process; later calls do nothing
 unsigned long long DownloadsDone();            // downloads the worker finished (any result)

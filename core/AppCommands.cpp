@@ -2,21 +2,12 @@
 
 #include <cstdint>
 
+#include "core/HttpBodyText.h"
 #include "core/Params.h"
 
 namespace {
 
 const char32_t kReplacement = 0xFFFD;
-
-void AppendCodePoint(std::wstring& out, char32_t cp) {
-  if (sizeof(wchar_t) == 2 && cp >= 0x10000) {
-    cp -= 0x10000;
-    out.push_back(static_cast<wchar_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<wchar_t>(0xDC00 + (cp & 0x3FF)));
-  } else {
-    out.push_back(static_cast<wchar_t>(cp));
-  }
-}
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -68,59 +59,6 @@ std::string EncodeUtf8(const std::wstring& text) {
   return out;
 }
 
-std::wstring DecodeUtf8(const std::string& bytes) {
-  std::wstring out;
-  out.reserve(bytes.size());
-  const size_t n = bytes.size();
-  size_t i = 0;
-  while (i < n) {
-    const uint8_t b = static_cast<uint8_t>(bytes[i]);
-    if (b < 0x80) {
-      out.push_back(static_cast<wchar_t>(b));
-      i++;
-      continue;
-    }
-    // Length and the allowed range of the second byte (which rules out overlong forms,
-    // surrogates and values above U+10FFFF at the earliest byte).
-    int length = 0;
-    uint8_t low = 0x80, high = 0xBF;
-    char32_t cp = 0;
-    if (b >= 0xC2 && b <= 0xDF) {
-      length = 2;
-      cp = b & 0x1F;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      length = 3;
-      cp = b & 0x0F;
-      if (b == 0xE0) low = 0xA0;
-      if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      length = 4;
-      cp = b & 0x07;
-      if (b == 0xF0) low = 0x90;
-      if (b == 0xF4) high = 0x8F;
-    } else {
-      AppendCodePoint(out, kReplacement);
-      i++;
-      continue;
-    }
-    // Take the continuation bytes; the first one that does not fit ends the sequence there.
-    size_t j = i + 1;
-    bool complete = true;
-    for (int k = 1; k < length; k++, j++) {
-      const uint8_t c = j < n ? static_cast<uint8_t>(bytes[j]) : 0;
-      const uint8_t lo = k == 1 ? low : 0x80, hi = k == 1 ? high : 0xBF;
-      if (j >= n || c < lo || c > hi) {
-        complete = false;
-        break;
-      }
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    AppendCodePoint(out, complete ? cp : kReplacement);
-    i = j;
-  }
-  return out;
-}
-
 bool IsAppAddress(const std::wstring& address) {
   return AsciiLower(address.substr(0, 6)) == L"app://";
 }
@@ -162,6 +100,6 @@ bool DecodeAccountCaption(const std::wstring& encoded, std::wstring& caption) {
       i += 2;
     }
   }
-  caption = DecodeUtf8(bytes);
+  caption = DecodeUtf8Lenient(bytes);
   return true;
 }

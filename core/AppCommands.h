@@ -30,15 +30,11 @@ std::wstring AccountCaptionPart(const std::wstring& address);
 
 // Decodes the account caption of a "loadgame" command (the text after the first `:` of item 1):
 // `+` is a space, "%%" is `%`, `%` and two hexadecimal digits is that byte, and the bytes are read
-// as UTF-8 (an invalid sequence gives U+FFFD). ASCII characters stand for their byte; any other
+// as UTF-8 (DecodeUtf8Lenient: UTF-16 units, an invalid sequence gives U+FFFD). ASCII characters stand for their byte; any other
 // character stands for itself (its UTF-8 bytes), so a caption the page did not escape keeps its
 // characters. False, with caption untouched, on a malformed escape: a `%` at the end or not
 // followed by two hexadecimal digits.
 bool DecodeAccountCaption(const std::wstring& encoded, std::wstring& caption);
 
-// UTF-8 bytes to UTF-16 text (code points on systems whose wchar_t is 32-bit); each invalid or
-// truncated sequence gives one U+FFFD. Overlong forms, surrogates and values above U+10FFFF count
-// as invalid.
-std::wstring DecodeUtf8(const std::string& bytes);
 // UTF-16 text (or code points) to UTF-8 bytes; a lone surrogate gives U+FFFD.
 std::string EncodeUtf8(const std::wstring& text);

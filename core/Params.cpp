@@ -99,6 +99,20 @@ std::wstring CleanSourceId(const std::wstring& text) {
   return id;
 }
 
+bool IsHttpAddress(const std::wstring& address) {
+  const std::wstring head = AsciiLower(address.substr(0, 8));
+  size_t hostStart;
+  if (head.compare(0, 7, L"http://") == 0)
+    hostStart = 7;
+  else if (head.compare(0, 8, L"https://") == 0)
+    hostStart = 8;
+  else
+    return false;
+  // A host must follow: not another slash or backslash (which would make it a path or a share).
+  return hostStart < address.size() && address[hostStart] != L'/' && address[hostStart] != L'\\' &&
+         address[hostStart] != L'?' && address[hostStart] != L'#';
+}
+
 int32_t ParseDecimalInt(const std::wstring& text, int32_t fallback) {
   size_t i = 0;
   bool negative = false;

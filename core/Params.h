@@ -40,6 +40,10 @@ std::wstring GetUrlHost(const std::wstring& address, bool withScheme);
 // `\` or `:`, cut before the first `(`, then before the first `)`, then before the first `.`.
 std::wstring CleanSourceId(const std::wstring& text);
 
+// True when the address starts with "http://" or "https://" (ASCII case ignored) and names a
+// host: the only addresses the launcher fetches on behalf of a page or a server reply.
+bool IsHttpAddress(const std::wstring& address);
+
 // ASCII-only lower-casing (A-Z); every other character is kept.
 std::wstring AsciiLower(const std::wstring& text);
 

@@ -1,9 +1,12 @@
 list(APPEND LAUNCHER_PURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Params.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HttpBodyText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageHeader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Addresses.cpp
   ${CMAKE_CURRENT_LIST_DIR}/LaunchMode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ListViewRecord.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DeskIconLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AppCommands.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HandOver.cpp
 )

@@ -87,11 +87,11 @@ void TFFrmAddAccount::FormCreate() {
 void TFFrmAddAccount::UIcontainerClick(TstdUIBase* /*Sender*/, const std::wstring& ctlName) {
   if (ctlName == L"btn_ok") {
     // The new launcher hands its game to this game window.
-    RunOwnExecutable(NewAccountParameters(FFrmBrowser ? FFrmBrowser->Handle() : nullptr),
-                     Handle());
+    RunOwnExecutableFrom(Handle(),
+                         NewAccountParameters(FFrmBrowser ? FFrmBrowser->Handle() : nullptr));
     Close();
   } else if (ctlName == L"btn_cancel") {
-    RunOwnExecutable(NewAccountParameters(nullptr), Handle());
+    RunOwnExecutableFrom(Handle(), NewAccountParameters(nullptr));
     Close();
   } else if (ctlName == L"btn_close") {
     Close();

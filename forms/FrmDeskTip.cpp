@@ -1,6 +1,17 @@
 #include "forms/FrmDeskTip.h"
 
+#include "core/DeskIconLayout.h"
+#include "platform/SysUtils.h"
+#include "forms/FrmDeskIcon.h"
+
 TFFrmDeskTip* FFrmDeskTip = nullptr;
+
+namespace {
+
+int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+}  // namespace
 
 TFFrmDeskTip::TFFrmDeskTip() : TForm(L"TFFrmDeskTip") {}
 
@@ -11,4 +22,67 @@ void TFFrmDeskTip::CreateParams(TCreateParams& params) {
   params.Caption = L"";
 }
 
-void TFFrmDeskTip::FormCreate() {}
+void TFFrmDeskTip::FormCreate() {
+  // 1. The hand over the button is the system's hand; per-pixel alpha.
+  cursor_ = LoadCursorW(nullptr, IDC_ARROW);
+  SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
+  // 2.-3. Only beside a shortcut that is on the desktop now.
+  HWND list = GetDesktopListView();
+  if (!IsWindow(list)) {
+    Close();
+    return;
+  }
+  TRect item;
+  int captionWidth = 0;
+  if (!FindDesktopIcon(DesktopListLayout(), list, kDeskShortcutCaption, item, captionWidth)) {
+    Close();
+    return;
+  }
+  // 4. Screen coordinates of the item.
+  item = ClientRectToScreen(list, item);
+  // 5. The picture decides the size.
+  LoadSkinImage(L"DeskTip", RT_RCDATA, surface_.Image);
+  if (surface_.Image)
+    SetSize(static_cast<int>(surface_.Image->GetWidth()),
+            static_cast<int>(surface_.Image->GetHeight()));
+  // 6. The pointer over the item's right edge, level with its top; then the picture is pushed
+  //    there once (the system keeps it).
+  const TPoint at = DeskTipPosition(item);
+  SetWindowPos(Handle(), HWND_BOTTOM, at.X, at.Y, 0, 0,
+               SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE);
+  SetupLayeredSurface(Handle(), surface_);
+  PushLayeredSurface(Handle(), surface_);
+  // 7. Shown without activation.
+  ShowOnDesktop(*this);
+}
+
+void TFFrmDeskTip::FormMouseMove(int x, int y) {
+  HCURSOR wanted = LoadCursorW(nullptr, InDeskTipButton(x, y) ? IDC_HAND : IDC_ARROW);
+  if (wanted == cursor_) return;
+  cursor_ = wanted;
+  SetCursor(cursor_);
+}
+
+void TFFrmDeskTip::FormMouseUp(int x, int y) {
+  if (InDeskTipButton(x, y)) Close();
+}
+
+LRESULT TFFrmDeskTip::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_MOUSEMOVE:
+      FormMouseMove(MouseX(lParam), MouseY(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      FormMouseUp(MouseX(lParam), MouseY(lParam));
+      return 0;
+    case WM_SETCURSOR:
+      if (LOWORD(lParam) == HTCLIENT && cursor_) {
+        SetCursor(cursor_);
+        return TRUE;
+      }
+      break;
+  }
+  return TForm::WndProc(msg, wParam, lParam);
+}

@@ -1,15 +1,30 @@
-// The desktop tip: a speech bubble beside the desktop icon.
+// The desktop tip: a speech bubble ("DeskTip", 210 x 65) beside the launcher's desktop shortcut,
+// saying 点我可以打开登录器哦！ with a drawn button 我知道了 that closes it. Created once, in the
+// CreateDeskIcon mode only, after the desktop icon; placed once with its pointer (on its left side)
+// over the shortcut's right edge. It does not show at all when the desktop list or the shortcut is
+// missing at creation. Per-pixel alpha, at the bottom of the z-order, never activated.
 #pragma once
 
 #include "platform/Form.h"
+#include "ui/stdUISkin.h"
 
 class TFFrmDeskTip : public TForm {
  public:
   TFFrmDeskTip();
 
+  const TLayeredSurface& Surface() const { return surface_; }
+
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void FormMouseMove(int x, int y);  // client coordinates
+  void FormMouseUp(int x, int y);    // client coordinates
+
+  TLayeredSurface surface_;   // the picture, pushed once
+  HCURSOR cursor_ = nullptr;  // the cursor shown over the client area (not owned: shared)
 };
 
 extern TFFrmDeskTip* FFrmDeskTip;  // not owned: the application owns every form

@@ -6,6 +6,7 @@
 #include "platform/SysUtils.h"
 #include "forms/FrmLogin.h"
 #include "platform/Application.h"
+#include "services/TipThread.h"
 
 #include <float.h>
 #include <mshtmhst.h>
@@ -97,6 +98,8 @@ void TFFrmMain::FormCreate() {
   embdwb1->SetUserInterfaceOptions(DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME);
   embdwb1->SetVisible(true);
   embdwb1->Navigate(StatisticsPageUrl());
+  // 9. The tip thread runs by itself and frees itself.
+  StartShowTipProcess();
 }
 
 void TFFrmMain::FormClose(TCloseAction& /*action*/) {
@@ -148,6 +151,11 @@ LRESULT TFFrmMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
+    // The window class has CS_DBLCLKS: the second press of a quick double click arrives as a
+    // double-click message and is a press like any other.
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
       FormMouseDown(MouseX(lParam), MouseY(lParam));
       return 0;
     case WM_MOUSEMOVE:

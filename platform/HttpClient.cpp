@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/HttpBodyText.h"
 #include "core/Params.h"
 
 namespace {
@@ -32,91 +33,61 @@ std::wstring QueryHeader(HINTERNET request, DWORD info) {
   return std::wstring(buffer.data());
 }
 
-// The charset parameter of a Content-Type value, lower-cased, without quotes; empty when absent.
-std::wstring CharsetOf(const std::wstring& contentType) {
-  const std::wstring lower = AsciiLower(contentType);
-  size_t at = lower.find(L"charset=");
-  if (at == std::wstring::npos) return std::wstring();
-  std::wstring value = lower.substr(at + 8);
-  const size_t end = value.find_first_of(L";, \t");
-  if (end != std::wstring::npos) value.resize(end);
-  if (value.size() >= 2 && (value.front() == L'"' || value.front() == L'\'')) {
-    value = value.substr(1, value.size() - 2);
-  }
-  return value;
-}
-
-// Code page of a charset name, 0 when unknown.
-UINT CodePageOf(const std::wstring& charset) {
-  struct Entry {
-    const wchar_t* name;
-    UINT codePage;
-  };
-  static const Entry kTable[] = {
-      {L"utf-8", CP_UTF8},           {L"utf8", CP_UTF8},           {L"gbk", 936},
-      {L"gb2312", 936},              {L"x-gbk", 936},              {L"cp936", 936},
-      {L"gb18030", 54936},           {L"big5", 950},               {L"shift_jis", 932},
-      {L"euc-kr", 949},              {L"euc-jp", 20932},           {L"iso-8859-1", 28591},
-      {L"latin1", 28591},            {L"us-ascii", 20127},         {L"windows-1250", 1250},
-      {L"windows-1251", 1251},       {L"windows-1252", 1252},      {L"koi8-r", 20866},
-      {L"iso-8859-2", 28592},        {L"iso-8859-15", 28605},
-  };
-  for (const Entry& e : kTable)
-    if (charset == e.name) return e.codePage;
-  return 0;
-}
-
-std::wstring Decode(const char* data, int size, UINT codePage, DWORD flags) {
-  if (size <= 0) return std::wstring();
-  int n = MultiByteToWideChar(codePage, flags, data, size, nullptr, 0);
+// Legacy code pages through the system's tables. Lenient like the browser: a byte sequence the
+// code page does not define becomes the system's default character.
+std::wstring DecodeCodePage(unsigned codePage, const std::string& bytes) {
+  if (bytes.empty() || bytes.size() > 0x7FFFFFFF) return std::wstring();
+  const int size = static_cast<int>(bytes.size());
+  const int n = MultiByteToWideChar(codePage, 0, bytes.data(), size, nullptr, 0);
   if (n <= 0) return std::wstring();
   std::wstring out(static_cast<size_t>(n), L'\0');
-  MultiByteToWideChar(codePage, flags, data, size, &out[0], n);
+  MultiByteToWideChar(codePage, 0, bytes.data(), size, &out[0], n);
   return out;
 }
 
-std::wstring DecodeLatin1(const std::string& body) {
-  std::wstring out;
-  out.reserve(body.size());
-  for (unsigned char c : body) out.push_back(static_cast<wchar_t>(c));
-  return out;
+// Milliseconds left before `deadline` (GetTickCount64 time); throws once it has passed.
+DWORD RemainingMs(ULONGLONG deadline, const std::wstring& address) {
+  const ULONGLONG now = GetTickCount64();
+  if (now >= deadline)
+    throw EHttpLimitError("HTTP: " + Narrow(address) + " took too long");
+  return static_cast<DWORD>(deadline - now);
 }
 
-std::wstring DecodeUtf16(const std::string& body, bool bigEndian) {
-  std::wstring out;
-  for (size_t i = 0; i + 1 < body.size(); i += 2) {
-    const unsigned char a = static_cast<unsigned char>(body[i]);
-    const unsigned char b = static_cast<unsigned char>(body[i + 1]);
-    out.push_back(static_cast<wchar_t>(bigEndian ? (a << 8 | b) : (b << 8 | a)));
-  }
-  if (!out.empty() && out[0] == 0xFEFF) out.erase(0, 1);
-  return out;
+void SetTimeouts(HINTERNET h, DWORD ms) {
+  for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                       INTERNET_OPTION_RECEIVE_TIMEOUT})
+    InternetSetOptionW(h, option, &ms, sizeof(ms));
+  DWORD once = 1;  // a retried connect would wait its time-out again
+  InternetSetOptionW(h, INTERNET_OPTION_CONNECT_RETRIES, &once, sizeof(once));
+}
+
+// True when raw headers ("HTTP/1.1 200 OK\r\nName: value\r\n...") hold a header field after the
+// status line.
+bool HasHeaderFields(const std::wstring& rawHeaders) {
+  const size_t lineEnd = rawHeaders.find(L"\r\n");
+  if (lineEnd == std::wstring::npos) return false;
+  return rawHeaders.find_first_not_of(L"\r\n", lineEnd) != std::wstring::npos;
+}
+
+// The address a request ended at, after redirects; empty when WinINet cannot tell.
+std::wstring FinalUrl(HINTERNET request) {
+  DWORD size = 0;
+  InternetQueryOptionW(request, INTERNET_OPTION_URL, nullptr, &size);
+  if (size == 0) return std::wstring();
+  std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
+  if (!InternetQueryOptionW(request, INTERNET_OPTION_URL, buffer.data(), &size))
+    return std::wstring();
+  return std::wstring(buffer.data());
 }
 
 }  // namespace
 
 std::wstring DecodeHttpBody(const std::string& body, const std::wstring& contentType) {
-  const std::wstring charset = CharsetOf(contentType);
-  if (charset == L"utf-16" || charset == L"utf-16le") return DecodeUtf16(body, false);
-  if (charset == L"utf-16be") return DecodeUtf16(body, true);
-  if (body.empty()) return std::wstring();
-  const int size = body.size() > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(body.size());
-  if (const UINT codePage = CodePageOf(charset)) {
-    if (codePage == 28591) return DecodeLatin1(body);
-    std::wstring text = Decode(body.data(), size, codePage, 0);
-    // GB18030 is a superset of GBK: systems without its code page still read GBK text.
-    if (text.empty() && codePage == 54936) text = Decode(body.data(), size, 936, 0);
-    if (codePage == CP_UTF8 && !text.empty() && text[0] == 0xFEFF) text.erase(0, 1);
-    if (!text.empty() || body.empty()) return text;
-  }
-  // Undeclared or unknown: strict UTF-8 when the bytes are UTF-8, else Latin-1.
-  std::wstring text = Decode(body.data(), size, CP_UTF8, MB_ERR_INVALID_CHARS);
-  if (text.empty()) return DecodeLatin1(body);
-  if (text[0] == 0xFEFF) text.erase(0, 1);
-  return text;
+  return DecodeHttpBody(body, contentType, DecodeCodePage);
 }
 
-THttpClient::THttpClient(const std::wstring& userAgent) {
+THttpClient::THttpClient(const std::wstring& userAgent, const THttpLimits& limits)
+    : limits_(limits) {
   session_ = InternetOpenW(userAgent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
 }
 
@@ -125,47 +96,107 @@ THttpClient::~THttpClient() {
 }
 
 std::wstring THttpClient::Get(const std::wstring& address) {
+  const std::string body = GetBytes(address);
+  return DecodeHttpBody(body, lastContentType_);
+}
+
+std::string THttpClient::GetBytes(const std::wstring& address) {
   lastStatus_ = 0;
   lastContentType_.clear();
+  // WinINet would also open ftp:// or file:// addresses: only HTTP is ours to fetch.
+  if (!IsHttpAddress(address))
+    throw EHttpConnectError("HTTP: not an http or https address: " + Narrow(address),
+                            ERROR_INTERNET_UNRECOGNIZED_SCHEME);
   if (!session_) throw EHttpConnectError("HTTP: no internet session", GetLastError());
+  const ULONGLONG deadline = GetTickCount64() + limits_.TotalMs;
+  auto connectError = [&](const char* what) {
+    const DWORD code = GetLastError();
+    RemainingMs(deadline, address);  // a time-out of the whole request is reported as such
+    return EHttpConnectError("HTTP: " + std::string(what) + " " + Narrow(address) + " (error " +
+                                 std::to_string(code) + ")",
+                             code);
+  };
+
+  // The request is opened step by step (rather than with InternetOpenUrl) so that its time-outs
+  // are set on its own handle before anything is sent.
+  URL_COMPONENTSW parts = {};
+  parts.dwStructSize = sizeof(parts);
+  parts.dwHostNameLength = 1;
+  parts.dwUrlPathLength = 1;
+  parts.dwExtraInfoLength = 1;
+  if (!InternetCrackUrlW(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts) ||
+      !parts.lpszHostName || parts.dwHostNameLength == 0)
+    throw connectError("cannot read the address");
+  const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
+  std::wstring object = parts.lpszUrlPath ? std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength)
+                                          : std::wstring();
+  if (parts.lpszExtraInfo) object.append(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+  object = object.substr(0, object.find(L'#'));  // a fragment is not sent
+  if (object.empty()) object = L"/";
+  const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
+
+  ScopedInternetHandle connection(InternetConnectW(static_cast<HINTERNET>(session_), host.c_str(),
+                                                   parts.nPort, nullptr, nullptr,
+                                                   INTERNET_SERVICE_HTTP, 0, 0));
+  if (!connection) throw connectError("cannot open");
   const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                       INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_UI |
                       INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP |
-                      INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
-  ScopedInternetHandle request(
-      InternetOpenUrlW(static_cast<HINTERNET>(session_), address.c_str(), nullptr, 0, flags, 0));
-  if (!request) {
-    const DWORD code = GetLastError();
-    throw EHttpConnectError("HTTP: cannot open " + Narrow(address) + " (error " +
-                                std::to_string(code) + ")",
-                            code);
-  }
+                      INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS | (secure ? INTERNET_FLAG_SECURE : 0);
+  ScopedInternetHandle request(HttpOpenRequestW(static_cast<HINTERNET>(connection.get()), L"GET",
+                                                object.c_str(), nullptr, nullptr, nullptr, flags,
+                                                0));
+  if (!request) throw connectError("cannot open");
   HINTERNET h = static_cast<HINTERNET>(request.get());
+  // No single step (connecting, sending, waiting for the answer) may outlast the whole request.
+  SetTimeouts(h, RemainingMs(deadline, address));
+  if (!HttpSendRequestW(h, nullptr, 0, nullptr, 0)) throw connectError("cannot open");  // redirects followed
+
+  const std::wstring finalUrl = FinalUrl(h);
+  if (!finalUrl.empty() && !IsHttpAddress(finalUrl))
+    throw EHttpConnectError("HTTP: redirected away from http to " + Narrow(finalUrl),
+                            ERROR_INTERNET_UNRECOGNIZED_SCHEME);
   DWORD status = 0;
   DWORD size = sizeof(status);
   if (!HttpQueryInfoW(h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
     status = 0;
-  // 3xx left over means a redirect WinINet did not follow (too many, or no Location): no document.
-  if (status >= 300) {
+  // WinINet reads an answer without a status line as "HTTP/1.0 200 OK" without any header field
+  // (and drops its first line): no HTTP server answers like that, so it counts as no status.
+  if (!HasHeaderFields(QueryHeader(h, HTTP_QUERY_RAW_HEADERS_CRLF))) status = 0;
+  // No status is no document; a 3xx left over means a redirect WinINet did not follow (too many,
+  // or no Location).
+  if (status < 200 || status >= 300) {
     throw EHttpStatusError("HTTP/1.1 " + std::to_string(status) + " from " + Narrow(address),
                            status);
   }
   const std::wstring contentType = QueryHeader(h, HTTP_QUERY_CONTENT_TYPE);
+  DWORD declaredLength = 0;
+  size = sizeof(declaredLength);
+  if (HttpQueryInfoW(h, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &declaredLength, &size,
+                     nullptr) &&
+      declaredLength > limits_.MaxBodyBytes)
+    throw EHttpLimitError("HTTP: the body of " + Narrow(address) + " is too large");
 
   std::string body;
   char chunk[16384];
   for (;;) {
+    DWORD wait = RemainingMs(deadline, address);
+    InternetSetOptionW(h, INTERNET_OPTION_RECEIVE_TIMEOUT, &wait, sizeof(wait));
+    // Wait for what has arrived, then read only that: a read of more would wait until the whole
+    // buffer is filled, however slowly the server sends it.
+    DWORD available = 0;
+    if (!InternetQueryDataAvailable(h, &available, 0, 0)) throw connectError("reading");
+    if (available == 0) break;
     DWORD read = 0;
-    if (!InternetReadFile(h, chunk, sizeof(chunk), &read)) {
-      const DWORD code = GetLastError();
-      throw EHttpConnectError("HTTP: reading " + Narrow(address) + " failed (error " +
-                                  std::to_string(code) + ")",
-                              code);
-    }
+    if (!InternetReadFile(h, chunk, available < sizeof(chunk) ? available : sizeof(chunk), &read))
+      throw connectError("reading");
     if (read == 0) break;
+    if (read > limits_.MaxBodyBytes - body.size())
+      throw EHttpLimitError("HTTP: the body of " + Narrow(address) + " is too large");
     body.append(chunk, read);
   }
+  RemainingMs(deadline, address);  // the last byte came too late
   lastStatus_ = status;
   lastContentType_ = contentType;
-  return DecodeHttpBody(body, contentType);
+  return body;
 }

@@ -1,14 +1,18 @@
-// THttpClient: one HTTP GET over WinINet, with the body returned as text.
+// THttpClient: one HTTP GET over WinINet, with the body returned as bytes or as text.
 //
-// Model: a client object owns one WinINet session for its lifetime; Get() opens the address,
-// follows redirects (WinINet does that for us), sends the User-Agent "Mozilla/5.0", reads the whole
-// body and decodes it by the charset the response declares in Content-Type. No time-out of our own
-// is set: WinINet's defaults apply. Failures are thrown:
-//  - EHttpConnectError: the address could not be opened (bad address, refused or broken
-//    connection, name not resolved); code() is the WinINet / system error code;
-//  - EHttpStatusError: the server answered with an HTTP error status (400 and above), or with a
-//    redirect that could not be followed (a 3xx left at the end); status() holds it.
-// Both derive from EHttpError (a std::runtime_error). Safe to use from any thread, one client per
+// Model: a client object owns one WinINet session for its lifetime; a GET opens the address,
+// follows redirects (WinINet does that for us), sends the User-Agent "Mozilla/5.0" and reads the
+// whole body; Get decodes it by the charset the response declares in Content-Type. Every request
+// is bounded (THttpLimits): its body in bytes and the whole request in time, so that neither a
+// huge reply nor a server that trickles its answer can hold the calling thread. Failures are
+// thrown:
+//  - EHttpConnectError: the address could not be opened (not an http/https address, bad address,
+//    refused or broken connection, name not resolved); code() is the WinINet / system error code;
+//  - EHttpStatusError: the server answered with an HTTP error status (400 and above), with a
+//    redirect that could not be followed (a 3xx left at the end), or without a status (0);
+//    status() holds it;
+//  - EHttpLimitError: the body is larger than allowed, or the request took longer than allowed.
+// All derive from EHttpError (a std::runtime_error). Safe to use from any thread, one client per
 // thread.
 #pragma once
 
@@ -41,15 +45,29 @@ class EHttpStatusError : public EHttpError {
   DWORD status_;
 };
 
+class EHttpLimitError : public EHttpError {
+ public:
+  using EHttpError::EHttpError;
+};
+
+// Bounds of one request.
+struct THttpLimits {
+  size_t MaxBodyBytes = 1 << 20;  // a longer body is an error
+  DWORD TotalMs = 30000;          // connecting, sending, the headers and the whole body
+};
+
 class THttpClient {
  public:
-  explicit THttpClient(const std::wstring& userAgent = L"Mozilla/5.0");
+  explicit THttpClient(const std::wstring& userAgent = L"Mozilla/5.0",
+                       const THttpLimits& limits = THttpLimits());
   ~THttpClient();
   THttpClient(const THttpClient&) = delete;
   THttpClient& operator=(const THttpClient&) = delete;
 
   // GET of an http:// or https:// address; the body decoded to UTF-16. Throws EHttpError.
   std::wstring Get(const std::wstring& address);
+  // The same GET with the body as it came. Throws EHttpError.
+  std::string GetBytes(const std::wstring& address);
 
   // Status code and Content-Type of the last successful Get (after redirects).
   DWORD LastStatus() const { return lastStatus_; }
@@ -57,12 +75,11 @@ class THttpClient {
 
  private:
   void* session_ = nullptr;  // HINTERNET, owned
+  THttpLimits limits_;
   DWORD lastStatus_ = 0;
   std::wstring lastContentType_;
 };
 
-// Decodes a body by the charset named in a Content-Type value ("text/html; charset=GBK").
-// Without a charset, or with one this function does not know, UTF-8 is tried first (a leading
-// byte-order mark is dropped) and the ANSI Latin-1 reading (ISO-8859-1) is used when the bytes
-// are not valid UTF-8.
+// Decodes a body by the charset named in a Content-Type value ("text/html; charset=GBK"), with the
+// system's code pages for legacy charsets (see DecodeHttpBody in core/HttpBodyText.h).
 std::wstring DecodeHttpBody(const std::string& body, const std::wstring& contentType);

@@ -72,13 +72,11 @@ bool TScriptedWebEngine::RaiseBeforeNavigate(const std::wstring& url, IDispatch*
   VARIANT_BOOL cancel = VARIANT_FALSE;
   ComPtr<IDispatch> keep(disp);
   if (b->OnBeforeNavigate2) {
-    // A handler may free the component, and this engine with it: then touch nothing after.
-    bool freed = false;
+    // Like the system control, the engine goes on with its own state after the event, also when
+    // a handler freed the component meanwhile (the deletion waits until this call returned).
     b->RaiseEvent([&] {
       b->OnBeforeNavigate2(b, disp, &address.v, &flags, &target.v, &post, &headers.v, cancel);
-      freed = b->FreePending();
     });
-    if (freed) return cancel != VARIANT_FALSE;
   }
   if (cancel == VARIANT_FALSE && topLevel && browser_) {
     readyState = 1;

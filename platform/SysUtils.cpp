@@ -28,12 +28,43 @@ DWORD GetCacheFileName(const std::wstring& address, std::wstring& localFile) {
   return ERROR_SUCCESS;
 }
 
-HRESULT DownloadToCache(const std::wstring& address, std::wstring& localFile) {
-  wchar_t name[261] = {};
-  HRESULT status = URLDownloadToCacheFileW(nullptr, address.c_str(), name, 261, 0, nullptr);
-  name[260] = L'\0';
-  localFile = status == S_OK ? name : L"";
-  return status;
+HRESULT DownloadToCache(const std::wstring& address, std::wstring& localFile, DWORD timeoutMs,
+                        size_t maxBytes) {
+  localFile.clear();
+  // Our own bounded GET rather than URLDownloadToCacheFileW, which has neither a time-out nor a
+  // size limit and opens any scheme (file:, UNC shares) it is given.
+  std::string body;
+  try {
+    THttpLimits limits;
+    limits.MaxBodyBytes = maxBytes;
+    limits.TotalMs = timeoutMs;
+    THttpClient client(L"Mozilla/5.0", limits);
+    body = client.GetBytes(address);
+  } catch (const EHttpStatusError&) {
+    return INET_E_OBJECT_NOT_FOUND;
+  } catch (const std::exception&) {
+    return INET_E_DOWNLOAD_FAILURE;
+  }
+  wchar_t file[MAX_PATH + 1] = {};
+  if (!CreateUrlCacheEntryW(address.c_str(), static_cast<DWORD>(body.size()), nullptr, file, 0))
+    return HRESULT_FROM_WIN32(GetLastError());
+  HANDLE h = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) return HRESULT_FROM_WIN32(GetLastError());
+  DWORD written = 0;
+  const bool ok = body.empty() || (WriteFile(h, body.data(), static_cast<DWORD>(body.size()),
+                                             &written, nullptr) &&
+                                   written == body.size());
+  CloseHandle(h);
+  FILETIME never = {};
+  if (!ok || !CommitUrlCacheEntryW(address.c_str(), file, never, never, NORMAL_CACHE_ENTRY,
+                                   nullptr, 0, nullptr, nullptr)) {
+    const DWORD error = ok ? GetLastError() : ERROR_WRITE_FAULT;
+    DeleteFileW(file);
+    return HRESULT_FROM_WIN32(error);
+  }
+  localFile = file;
+  return S_OK;
 }
 
 void FindCachedFavicon(const std::wstring& pageAddress, std::wstring& iconAddress,
@@ -71,7 +102,11 @@ bool RunProgram(const std::wstring& target) {
   return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
 }
 
-bool RunOwnExecutable(const std::wstring& parameters, HWND owner) {
+bool RunOwnExecutable(const std::wstring& parameters) {
+  return RunOwnExecutableFrom(nullptr, parameters);
+}
+
+bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters) {
   // The module path can exceed MAX_PATH (long-path prefixes): grow the buffer until it fits.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {

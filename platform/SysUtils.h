@@ -16,9 +16,14 @@
 // code with localFile untouched. Only what is already cached counts.
 DWORD GetCacheFileName(const std::wstring& address, std::wstring& localFile);
 
-// Downloads `address` into the URL cache (blocking). 0 (S_OK) and localFile set to the cache
+// Downloads an http/https `address` into the URL cache (blocking, at most timeoutMs in all and
+// maxBytes of body; a longer or larger download fails). 0 (S_OK) and localFile set to the cache
 // file, or the failure status with localFile empty.
-HRESULT DownloadToCache(const std::wstring& address, std::wstring& localFile);
+constexpr DWORD kDownloadToCacheTimeoutMs = 30000;
+constexpr size_t kDownloadToCacheMaxBytes = 1 << 20;
+HRESULT DownloadToCache(const std::wstring& address, std::wstring& localFile,
+                        DWORD timeoutMs = kDownloadToCacheTimeoutMs,
+                        size_t maxBytes = kDownloadToCacheMaxBytes);
 
 // The cached site icon of a page: tries "<scheme+host>/favicon.ico", then
 // "http://www.<domain>/favicon.ico" and "http://<domain>/favicon.ico" (domain: the host after its
@@ -27,8 +32,9 @@ void FindCachedFavicon(const std::wstring& pageAddress, std::wstring& iconAddres
                        std::wstring& localFile);
 
 // The body of an HTTP GET as text (redirects followed, User-Agent "Mozilla/5.0", decoded by the
-// declared charset). Throws EHttpError (platform/HttpClient.h) on a connection failure or an HTTP
-// error status.
+// declared charset). Throws EHttpError (platform/HttpClient.h) on a connection failure, an address
+// that is not http/https, an HTTP error status or none, a body above 1 MiB, or when the whole
+// request takes longer than 30 s.
 std::wstring HttpGetText(const std::wstring& address);
 
 // Shell "open" of an address, document or program, shown normally; true when the shell accepted.
@@ -36,8 +42,9 @@ bool RunProgram(const std::wstring& target);
 
 // Starts another copy of this program through the shell ("open", shown) with `parameters` as its
 // command line; true when the shell accepted. Used for a second account and the desktop icon.
-// owner: the window the shell may show its messages over (not owned; may be null).
-bool RunOwnExecutable(const std::wstring& parameters, HWND owner = nullptr);
+bool RunOwnExecutable(const std::wstring& parameters);
+// The same with `owner` (not owned; may be null) as the window the shell may show messages over.
+bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters);
 
 // Sleeps `total` milliseconds in steps of `step`, handling the thread's waiting messages after
 // every step and once more at the end.

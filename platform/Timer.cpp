@@ -22,8 +22,11 @@ LRESULT CALLBACK TTimer::UtilWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
     auto it = LiveTimers().find(static_cast<UINT_PTR>(wParam));
     // A tick queued before its timer was stopped or destroyed is dropped here.
     if (it != LiveTimers().end() && it->second->enabled_ && it->second->OnTimer) {
-      TTimer* timer = it->second;
-      Application.Guard([timer] { timer->OnTimer(); });
+      // The handler runs from a copy: it may free its own timer, or the timer's owner, and the
+      // copy (with everything the handler captured) stays alive until the handler returns.
+      // Nothing here touches the timer after the call.
+      const std::function<void()> handler = it->second->OnTimer;
+      Application.Guard([&handler] { handler(); });
     }
     return 0;
   }

@@ -3,7 +3,9 @@
 // A timer is stopped at creation (Enabled false) and runs OnTimer every Interval milliseconds while
 // enabled. Destroying the timer kills it, and a tick already queued for a destroyed or stopped
 // timer is dropped, so a tick never reaches an object that no longer exists as long as the object
-// owns its timer. Exceptions thrown by OnTimer go to Application.HandleException.
+// owns its timer. OnTimer may destroy its own timer or the timer's owner: the tick runs a copy of
+// the handler, which lives until the handler returns. Exceptions thrown by OnTimer go to
+// Application.HandleException.
 #pragma once
 
 #include <windows.h>

@@ -2,6 +2,8 @@
 
 #include "platform/Application.h"
 
+#include <vector>
+
 namespace {
 
 const wchar_t kHostClass[] = L"TWebBrowserHost";
@@ -23,6 +25,17 @@ void RegisterHostClass(WNDPROC proc) {
   wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
   wc.lpszClassName = kHostClass;
   RegisterClassExW(&wc);
+}
+
+// Posted to the parking window: free the components whose Free was deferred. The message carries
+// nothing: only components listed in PendingFrees() are ever deleted, whoever posted it.
+const UINT kFreePendingMessage = WM_APP + 0x51;
+
+// Components freed during one of their own events, waiting for the control's call to return
+// (owned by this list until deleted).
+std::vector<TWebBrowser*>& PendingFrees() {
+  static std::vector<TWebBrowser*> pending;
+  return pending;
 }
 
 // Parent of components created without one: a hidden top-level window of this process.
@@ -95,16 +108,37 @@ void TWebBrowser::Free(std::unique_ptr<TWebBrowser> browser) {
     TWebBrowser* raw = browser.release();
     raw->freePending_ = true;
     raw->SetVisible(false);
-    return;  // EndEvent of the outermost event deletes it
+    PendingFrees().push_back(raw);
+    return;  // EndEvent of the outermost event posts the deletion
   }
   browser.reset();
 }
 
 void TWebBrowser::EndEvent() {
-  if (--eventDepth_ == 0 && freePending_) delete this;
+  // The control raised the event from inside one of its own calls, which is still running: the
+  // deletion waits for the message loop, when that call has returned.
+  if (--eventDepth_ == 0 && freePending_) PostMessageW(ParkingWindow(), kFreePendingMessage, 0, 0);
+}
+
+void TWebBrowser::FreePendingComponents() {
+  std::vector<TWebBrowser*> due;
+  std::vector<TWebBrowser*>& pending = PendingFrees();
+  for (auto it = pending.begin(); it != pending.end();) {
+    if ((*it)->eventDepth_ == 0) {  // one still inside an event is posted again when it ends
+      due.push_back(*it);
+      it = pending.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (TWebBrowser* browser : due) delete browser;
 }
 
 LRESULT CALLBACK TWebBrowser::HostWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == kFreePendingMessage) {
+    FreePendingComponents();
+    return 0;
+  }
   auto* self = reinterpret_cast<TWebBrowser*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
   if (self && msg == WM_SIZE && self->engine_ && self->attached_) {
     self->engine_->Resize(LOWORD(lParam), HIWORD(lParam));

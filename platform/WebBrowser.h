@@ -13,7 +13,9 @@
 //    is skipped. Exceptions thrown by a handler go to Application.HandleException and never cross
 //    into the control.
 //  - A component may be destroyed from inside one of its own events (a page that asks to close its
-//    window): use TWebBrowser::Free, which defers the deletion until the outermost event returns.
+//    window): use TWebBrowser::Free. The control raises its events from inside its own calls, so
+//    the deletion waits until the outermost event has returned and the control's call with it: it
+//    is posted to the message loop of the user-interface thread.
 #pragma once
 
 #include <windows.h>
@@ -75,8 +77,9 @@ class TWebBrowser {
   TWebBrowser(const TWebBrowser&) = delete;
   TWebBrowser& operator=(const TWebBrowser&) = delete;
 
-  // Deletes the component now, or, while one of its events is being raised, as soon as the
-  // outermost event returns (the component is hidden and raises nothing more meanwhile).
+  // Deletes the component now, or, while one of its events is being raised, from the message
+  // loop once the outermost event and the control's call that raised it have returned (the
+  // component is hidden and raises nothing more meanwhile).
   static void Free(std::unique_ptr<TWebBrowser> browser);
 
   // ---- methods of the control --------------------------------------------------------------
@@ -161,15 +164,16 @@ class TWebBrowser {
   std::function<void(TWebBrowser* Sender, int X, int Y)> OnMoveBy;
 
   // Engines wrap every event they raise in an EventScope: exceptions are routed to the
-  // application, and a Free requested meanwhile happens when the outermost scope ends.
+  // application, and a Free requested meanwhile is posted when the outermost scope ends.
   // Returns false (and runs nothing) once the component is being freed.
   template <class Fn>
   bool RaiseEvent(Fn&& fn);
-  // True once Free was asked for during an event: the component goes when the event returns.
+  // True once Free was asked for during an event: the component goes once the event returned.
   bool FreePending() const { return freePending_; }
 
  private:
   static LRESULT CALLBACK HostWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  static void FreePendingComponents();  // those Free deferred whose events have all returned
   void EndEvent();
 
   HWND host_ = nullptr;
@@ -199,6 +203,6 @@ bool TWebBrowser::RaiseEvent(Fn&& fn) {
   } catch (...) {
     RouteEventException(nullptr);
   }
-  EndEvent();  // may delete this
+  EndEvent();  // may post the deletion of this component
   return true;
 }

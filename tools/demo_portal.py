@@ -28,6 +28,11 @@ Test helpers (plain GET, loopback only):
   /test/utf8, /test/gbk, /test/nocharset   a Chinese text in UTF-8 / GBK / undeclared UTF-8
   /test/agent                         echoes the User-Agent header
   /test/slow?ms=N                     answers after N milliseconds (at most 10000)
+  /test/trickle?ms=N&bytes=B          a B-byte body (at most 1000), one byte every N milliseconds
+  /test/huge?bytes=B[&length=0]       a body of B bytes (at most 8 MiB); length=0 sends no
+                                      Content-Length and ends the body by closing
+  /test/nostatus                      a bare body without an HTTP status line, then closes
+  /test/png?w=W&h=H                   a valid transparent PNG of W x H pixels (at most 8192)
 """
 
 import argparse
@@ -96,6 +101,24 @@ def make_favicon():
 
 
 FAVICON = make_favicon()
+
+
+def make_png(width, height):
+    """A fully transparent RGBA PNG; large sizes compress to little."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+    raw = (b"\0" + b"\0" * (width * 4)) * height
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def _int(text, default, low, high):
+    try:
+        return max(low, min(high, int(text)))
+    except ValueError:
+        return default
 
 
 # ---- pages ------------------------------------------------------------------------------------
@@ -338,6 +361,47 @@ class Handler(BaseHTTPRequestHandler):
                 ms = 1000
             time.sleep(ms / 1000.0)
             return self.send(200, f"slept {ms}", "text/plain; charset=utf-8")
+
+        if path == "/test/trickle":
+            ms = _int(q("ms"), 500, 0, 10000)
+            count = _int(q("bytes"), 100, 0, 1000)
+            self.send_response(200)
+            self.send_header("Content-Type", "text/plain")
+            self.send_header("Content-Length", str(count))
+            self.end_headers()
+            try:
+                for _ in range(count):
+                    self.wfile.write(b"t")
+                    self.wfile.flush()
+                    time.sleep(ms / 1000.0)
+            except OSError:
+                pass  # the client gave up
+            return None
+        if path == "/test/huge":
+            count = _int(q("bytes"), 2 << 20, 0, 8 << 20)
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            if q("length", "1") != "0":
+                self.send_header("Content-Length", str(count))
+            else:
+                self.send_header("Connection", "close")
+                self.close_connection = True
+            self.end_headers()
+            try:
+                block = b"h" * 65536
+                while count > 0:
+                    self.wfile.write(block[:count])
+                    count -= len(block)
+            except OSError:
+                pass
+            return None
+        if path == "/test/nostatus":
+            self.close_connection = True
+            self.wfile.write(b"no status line here\r\n")
+            return None
+        if path == "/test/png":
+            return self.send(200, make_png(_int(q("w"), 16, 1, 8192), _int(q("h"), 16, 1, 8192)),
+                             "image/png")
 
         return self.send(404, portal_page("页面不存在", "<h2>404</h2><p>页面不存在。</p>", base))
 

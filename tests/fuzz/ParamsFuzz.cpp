@@ -1,13 +1,19 @@
-// Fuzz target for the launcher's text functions: whatever arrives on the command line, in
-// Config.ini (up to the 2047 characters the INI reader delivers), in a hand-over message or in a
-// version reply must neither crash nor read out of bounds, and the results keep their invariants.
+// Fuzz target for the launcher's text functions and what it reads from the network: whatever
+// arrives on the command line, in Config.ini (up to the 2047 characters the INI reader delivers),
+// in a hand-over message, in a version reply (an HTTP body in any charset) or as a site icon (its
+// header) must neither crash nor read out of bounds, and the results keep their invariants.
+// ParseDecimalInt is compared with a reference on ASCII text.
 // Built with libFuzzer + AddressSanitizer + UBSan (clang), or with FuzzMain.cpp's seeded loop.
+// Seeds: tests/fuzz/corpus (text, a NUL byte, then the key / body bytes).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "browser/IconRequestQueue.h"
 #include "core/Addresses.h"
+#include "core/HttpBodyText.h"
+#include "core/ImageHeader.h"
 #include "core/AppCommands.h"
 #include "core/HandOver.h"
 #include "core/LaunchMode.h"
@@ -44,6 +50,51 @@ bool IsSubstring(const std::wstring& part, const std::wstring& whole) {
   return whole.find(part) != std::wstring::npos;
 }
 
+// ParseDecimalInt's reference: an optional sign, then only digits, within the 32-bit range.
+int32_t ReferenceDecimal(const std::string& text, int32_t fallback) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  if (i == text.size()) return fallback;
+  for (size_t k = i; k < text.size(); k++)
+    if (text[k] < '0' || text[k] > '9') return fallback;
+  while (i + 1 < text.size() && text[i] == '0') i++;  // leading zeros change nothing
+  if (text.size() - i > 10) return fallback;
+  const long long value = std::stoll(text.substr(i)) * (negative ? -1 : 1);
+  if (value < INT32_MIN || value > INT32_MAX) return fallback;
+  return static_cast<int32_t>(value);
+}
+
+// ASCII text for the comparison: bytes of 0x80 and above pick digits and signs, so that long
+// numbers near the 32-bit limits are common.
+std::string AsciiDecimalText(const uint8_t* data, size_t size) {
+  static const char kDigits[] = "0123456789012345678901234567890123456789+-+- 2147483648";
+  std::string out;
+  for (size_t i = 0; i < size && out.size() < 40; i++)
+    out.push_back(data[i] >= 0x80 ? kDigits[data[i] % (sizeof(kDigits) - 1)] : static_cast<char>(data[i]));
+  return out;
+}
+
+// A stand-in for the system's legacy code pages: deterministic, and empty for some inputs so that
+// the fallbacks run too.
+std::wstring FakeCodePage(unsigned codePage, const std::string& bytes) {
+  if (codePage == kCodePageGb18030 || bytes.size() % 3 == 0) return std::wstring();
+  return DecodeLatin1(bytes);
+}
+
+void CheckBodyDecoding(const std::string& bytes, const std::wstring& contentType) {
+  std::wstring strict;
+  const bool valid = DecodeUtf8Strict(bytes, strict);
+  const std::wstring lenient = DecodeUtf8Lenient(bytes);
+  Check(lenient.size() <= bytes.size());
+  Check(valid ? strict == lenient : strict.empty());
+  for (wchar_t c : lenient) Check(static_cast<unsigned long>(c) <= 0xFFFF);  // UTF-16 units
+  const std::wstring text = DecodeHttpBody(bytes, contentType, FakeCodePage);
+  Check(text.size() <= bytes.size());
+  DecodeHttpBody(bytes, contentType, nullptr);
+  CodePageOfCharset(HttpCharsetOf(contentType));
+}
+
 // A text as a WM_COPYDATA block carries it: little-endian UTF-16 with its NUL.
 std::string Utf16Block(const std::wstring& text) {
   std::string out;
@@ -52,22 +103,6 @@ std::string Utf16Block(const std::wstring& text) {
     out.push_back(static_cast<char>((static_cast<uint32_t>(c) >> 8) & 0xFF));
   }
   out.append(2, '\0');
-  return out;
-}
-
-// Code points above U+FFFF as surrogate pairs, as a Windows string holds them (the native
-// wchar_t may be 32-bit).
-std::wstring AsUtf16Units(const std::wstring& text) {
-  std::wstring out;
-  for (wchar_t c : text) {
-    const uint32_t cp = static_cast<uint32_t>(c);
-    if (cp >= 0x10000) {
-      out.push_back(static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)));
-      out.push_back(static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
-    } else {
-      out.push_back(c);
-    }
-  }
   return out;
 }
 
@@ -81,9 +116,6 @@ void CheckAppCommandAndHandOver(const std::wstring& text, const std::wstring& ke
   std::wstring caption;
   if (!DecodeAccountCaption(GetAppCommandPart(app, 1, true), caption)) caption = text;
   DecodeAccountCaption(text, caption);
-  caption = AsUtf16Units(caption);
-  const std::wstring bytesText = DecodeUtf8(std::string(text.begin(), text.end()));
-  Check(bytesText.size() <= text.size());
 
   const uint32_t tick = static_cast<uint32_t>(text.size() * 2654435761u);
   const std::wstring address = L"http://" + key;
@@ -154,6 +186,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::wstring params = CommandLineParams(text);
   Check(params.compare(0, 7, L"program") == 0);
   LaunchModeFromCommandLine(text);
+
+  // Icon requests: only http/https addresses are ever queued.
+  const std::wstring icon = TIconRequestQueue::IconAddressOf(text);
+  Check(icon.empty() || IsHttpAddress(icon));
+
+  // What comes from the network: the bytes after the NUL as a body in the charset the text
+  // declares, and the whole input as a picture's header.
+  const std::string body = split < size ? std::string(reinterpret_cast<const char*>(data) + split + 1,
+                                                      size - split - 1)
+                                        : std::string(reinterpret_cast<const char*>(data), size);
+  CheckBodyDecoding(body, text);
+  TImageExtent extent;
+  if (!ReadImageExtent(data, size, extent)) Check(extent.Width == 0 && extent.Height == 0);
+
+  const std::string decimal = AsciiDecimalText(data, split);
+  std::wstring wideDecimal(decimal.begin(), decimal.end());
+  for (int32_t fallback : {0, -7, INT32_MIN})
+    Check(ParseDecimalInt(wideDecimal, fallback) == ReferenceDecimal(decimal, fallback));
 
   CheckAppCommandAndHandOver(text, key, data, size);
   return 0;

@@ -4,6 +4,7 @@
 
 #include "core/AppCommands.h"
 #include "core/HandOver.h"
+#include "core/HttpBodyText.h"
 
 #include <string>
 #include <vector>
@@ -85,7 +86,7 @@ TEST(AccountCaption, PercentDecodesUtf8AndStopsAtMalformedEscapes) {
       {L"%%%41%%", true, L"%A%"},
       {L"", true, L""},
       {L"玩家", true, L"玩家"},                          // unescaped characters are kept
-      {L"%F0%9F%98%80", true, L"\U0001F600"},           // four bytes: a surrogate pair on Windows
+      {L"%F0%9F%98%80", true, L"\xD83D\xDE00"},         // four bytes: a surrogate pair
       {L"%00", true, std::wstring(1, L'\0')},
       // Invalid UTF-8: one U+FFFD per broken sequence, the rest is kept.
       {L"%FFx", true, kFFFD + L"x"},
@@ -111,17 +112,17 @@ TEST(AccountCaption, PercentDecodesUtf8AndStopsAtMalformedEscapes) {
 }
 
 TEST(AccountCaption, Utf8EncodingRoundTripsEveryCodePoint) {
-  std::wstring all;
+  std::wstring all;  // UTF-16 units, as the captions are
   for (uint32_t cp = 1; cp < 0x110000; cp += (cp < 0x3000 ? 1 : 97)) {
     if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-    if (sizeof(wchar_t) == 2 && cp >= 0x10000) {
+    if (cp >= 0x10000) {
       all.push_back(static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10)));
       all.push_back(static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF)));
     } else {
       all.push_back(static_cast<wchar_t>(cp));
     }
   }
-  EXPECT_EQ(DecodeUtf8(EncodeUtf8(all)), all);
+  EXPECT_EQ(DecodeUtf8Lenient(EncodeUtf8(all)), all);
   // A lone surrogate cannot be encoded: it becomes U+FFFD.
   EXPECT_EQ(EncodeUtf8(std::wstring(1, static_cast<wchar_t>(0xD800))), "\xEF\xBF\xBD");
 }

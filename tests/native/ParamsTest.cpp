@@ -200,3 +200,13 @@ TEST(ParseDecimalInt, AcceptsOnlyPlainDecimalsInRange) {
 }
 
 }  // namespace
+
+TEST(IsHttpAddress, OnlyHttpAndHttpsWithAHost) {
+  for (const wchar_t* yes : {L"http://host/a", L"HTTPS://Host", L"http://127.0.0.1:80/x?y", L"Http://h"})
+    EXPECT_TRUE(IsHttpAddress(yes)) << Show(yes);
+  for (const wchar_t* no : {L"", L"http://", L"https://", L"http:///etc/passwd", L"http://\\\\server\\share",
+                            L"file://host/share/x", L"\\\\host\\share\\x", L"ftp://host/", L"app://loadgame",
+                            L" http://host/", L"http:/host", L"javascript:alert(1)", L"res://x.dll/y",
+                            L"http://?q", L"httpx://host"})
+    EXPECT_FALSE(IsHttpAddress(no)) << Show(no);
+}

@@ -129,7 +129,10 @@ TEST_F(FrmMainInProcess, LoginOverlayFollowsOnlyOnceItHasBeenPlaced) {
 TEST_F(FrmMainInProcess, PressOutsideTheHotRectanglesAsksForADragWithAnyButton) {
   HWND h = main_.Handle();
   TakePosted(h);
-  for (UINT down : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN}) {
+  // The second press of a double click (the window class has CS_DBLCLKS) counts as a press.
+  EXPECT_TRUE(GetClassLongPtrW(h, GCL_STYLE) & CS_DBLCLKS);
+  for (UINT down : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MBUTTONDOWN, WM_LBUTTONDBLCLK,
+                    WM_RBUTTONDBLCLK, WM_MBUTTONDBLCLK}) {
     SendMessageW(h, down, 0, At(50, 300));
     std::vector<MSG> posted = TakePosted(h);
     ASSERT_EQ(posted.size(), 2u) << std::hex << down;
@@ -142,6 +145,7 @@ TEST_F(FrmMainInProcess, PressOutsideTheHotRectanglesAsksForADragWithAnyButton) 
   // Inside a hot rectangle a press does nothing.
   SendMessageW(h, WM_LBUTTONDOWN, 0, At(504, 249));
   SendMessageW(h, WM_RBUTTONDOWN, 0, At(978, 172));
+  SendMessageW(h, WM_LBUTTONDBLCLK, 0, At(412, 218));
   EXPECT_TRUE(TakePosted(h).empty());
 }
 

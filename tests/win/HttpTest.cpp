@@ -1,8 +1,12 @@
 // HttpGetText and the HTTP client against the demo portal on loopback.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <wininet.h>
+
 #include <thread>
 
+#include "SilentServer.h"
 #include "TestSupport.h"
 #include "platform/SysUtils.h"
 #include "platform/HttpClient.h"
@@ -63,6 +67,65 @@ TEST(HttpGetText, ConnectionFailuresRaise) {
   EXPECT_THROW(HttpGetText(L"http://127.0.0.1:1/client/version.php"), EHttpConnectError);
   EXPECT_THROW(HttpGetText(L"not an address"), EHttpConnectError);
   EXPECT_THROW(HttpGetText(L""), EHttpError);
+}
+
+// Only http/https: WinINet itself would also open ftp:// (and, on Windows, file://) addresses.
+TEST(HttpGetText, NonHttpAddressesAreErrorsWithoutAnyRequest) {
+  for (const wchar_t* address : {L"file:///C:/windows/win.ini", L"ftp://127.0.0.1:1/x",
+                                 L"\\\\127.0.0.1\\share\\x", L"gopher://127.0.0.1:1/",
+                                 L"http:///no-host", L"app://exitgame"}) {
+    try {
+      HttpGetText(address);
+      ADD_FAILURE() << "no error for " << Narrow(address);
+    } catch (const EHttpConnectError& e) {
+      EXPECT_EQ(e.code(), static_cast<DWORD>(ERROR_INTERNET_UNRECOGNIZED_SCHEME)) << Narrow(address);
+    }
+  }
+}
+
+// An answer without a status line is no HTTP answer: an error, never an empty success.
+TEST_F(HttpGetTextTest, AnAnswerWithoutAStatusIsAnError) {
+  try {
+    const std::wstring text = HttpGetText(base_ + L"/test/nostatus");
+    ADD_FAILURE() << "taken as a success: " << Narrow(text);
+  } catch (const EHttpError&) {
+  }
+}
+
+// A body above 1 MiB is an error, whether the server declares its length or not; 1 MiB is fine.
+TEST_F(HttpGetTextTest, ABodyAboveOneMebibyteIsAnError) {
+  EXPECT_EQ(HttpGetText(base_ + L"/test/huge?bytes=1048576").size(), 1048576u);
+  EXPECT_EQ(HttpGetText(base_ + L"/test/huge?bytes=1048576&length=0").size(), 1048576u);
+  EXPECT_THROW(HttpGetText(base_ + L"/test/huge?bytes=1048577"), EHttpLimitError);
+  EXPECT_THROW(HttpGetText(base_ + L"/test/huge?bytes=5000000&length=0"), EHttpLimitError);
+  THttpLimits small;
+  small.MaxBodyBytes = 1000;
+  THttpClient client(L"Mozilla/5.0", small);
+  EXPECT_EQ(client.GetBytes(base_ + L"/test/huge?bytes=1000&length=0").size(), 1000u);
+  EXPECT_THROW(client.GetBytes(base_ + L"/test/huge?bytes=1001&length=0"), EHttpLimitError);
+}
+
+// The whole request is bounded in time (30 s by default; shorter here): a server that trickles
+// its body, or one that never answers, cannot hold the calling thread past the bound.
+TEST_F(HttpGetTextTest, ARequestEndsWithinItsTimeBoundWhateverTheServerDoes) {
+  EXPECT_EQ(THttpLimits().TotalMs, 30000u);
+  testsupport::TSilentServer silent;
+  ASSERT_TRUE(silent.Listening());
+  THttpLimits limits;
+  limits.TotalMs = 1500;
+  for (const std::wstring& address :
+       {base_ + L"/test/trickle?ms=100&bytes=200", silent.Base() + L"/client/version.php"}) {
+    SCOPED_TRACE(Narrow(address));
+    THttpClient client(L"Mozilla/5.0", limits);
+    const DWORD start = GetTickCount();
+    EXPECT_THROW(client.Get(address), EHttpError);
+    const DWORD took = GetTickCount() - start;
+    EXPECT_GE(took, 1000u);
+    EXPECT_LT(took, 3000u);
+  }
+  // Within the bound, a slow answer is still read whole.
+  THttpClient client(L"Mozilla/5.0", limits);
+  EXPECT_EQ(client.Get(base_ + L"/test/trickle?ms=50&bytes=10"), L"tttttttttt");
 }
 
 TEST_F(HttpGetTextTest, WorksFromBackgroundThreads) {

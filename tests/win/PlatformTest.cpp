@@ -81,6 +81,44 @@ TEST(Timer, TicksWhileEnabledAndNeverAfterDestruction) {
   EXPECT_EQ(ticks, before);
 }
 
+namespace {
+// An object that owns its timer, as a form does.
+struct TTimerOwner {
+  TTimer timer;
+};
+}  // namespace
+
+// A handler that frees its own timer, or the object that owns the timer, keeps running on what it
+// captured: the captured token must still be alive after the free, and the handler must finish.
+TEST(Timer, AHandlerMayFreeItsOwnTimerOrTheTimersOwner) {
+  for (bool freeOwner : {false, true}) {
+    SCOPED_TRACE(freeOwner ? "owner freed" : "timer freed");
+    auto owner = std::make_unique<TTimerOwner>();
+    auto timer = std::make_unique<TTimer>();
+    TTimer* running = freeOwner ? &owner->timer : timer.get();
+    auto token = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = token;
+    int ticks = 0;
+    bool capturedAliveAfterFree = false;
+    running->SetInterval(10);
+    // The capture makes the handler own the token: it goes with the handler's storage.
+    running->OnTimer = [&, token] {
+      ticks++;
+      if (freeOwner)
+        owner.reset();
+      else
+        timer.reset();
+      capturedAliveAfterFree = !watch.expired() && *token == 7;
+    };
+    token.reset();
+    running->SetEnabled(true);
+    PumpFor(120);
+    EXPECT_EQ(ticks, 1);
+    EXPECT_TRUE(capturedAliveAfterFree) << "the running handler was destroyed under itself";
+    EXPECT_TRUE(watch.expired()) << "the handler's copy was not released after the tick";
+  }
+}
+
 TEST(Application, ExceptionsFromHandlersReachOnException) {
   int seen = 0;
   std::string what;

@@ -2,6 +2,7 @@
 // a thread timer while TrackPopupMenu runs its modal loop.
 #include <gtest/gtest.h>
 
+#include "MenuDriver.h"
 #include "platform/PopupMenu.h"
 
 #include <memory>
@@ -9,42 +10,6 @@
 #include <vector>
 
 namespace {
-
-// Keys to post into the open menu, one per timer tick, and what was seen meanwhile.
-struct TMenuDriver {
-  std::vector<UINT> keys;
-  size_t next = 0;
-  RECT menuWindow = {};
-  bool sawMenu = false;
-};
-TMenuDriver* g_driver = nullptr;
-
-VOID CALLBACK DriveMenu(HWND, UINT, UINT_PTR, DWORD) {
-  if (!g_driver) return;
-  HWND menu = FindWindowW(L"#32768", nullptr);
-  if (!menu || !IsWindowVisible(menu)) return;
-  if (!g_driver->sawMenu) {
-    g_driver->sawMenu = true;
-    GetWindowRect(menu, &g_driver->menuWindow);
-  }
-  if (g_driver->next < g_driver->keys.size()) {
-    PostMessageW(TPopupMenu::OwnerWindow(), WM_KEYDOWN, g_driver->keys[g_driver->next++], 0);
-  }
-}
-
-// Pops the menu up at (x, y) and feeds it the keys; a safety key list ends with Escape.
-TMenuItem* PopupWithKeys(TPopupMenu& menu, int x, int y, std::vector<UINT> keys, TMenuDriver& d,
-                         bool runClick = true) {
-  d.keys = std::move(keys);
-  d.keys.push_back(VK_ESCAPE);  // never leave a test stuck in the menu loop
-  d.keys.push_back(VK_ESCAPE);
-  g_driver = &d;
-  UINT_PTR timer = SetTimer(nullptr, 0, 40, DriveMenu);
-  TMenuItem* chosen = runClick ? menu.Popup(x, y) : menu.Track(x, y);
-  KillTimer(nullptr, timer);
-  g_driver = nullptr;
-  return chosen;
-}
 
 struct TDrawLog {
   std::vector<std::wstring> measured;

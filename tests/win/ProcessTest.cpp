@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
+#include "FakeDesktopClient.h"
 #include "LinkRecorder.h"
+#include "StandInWindow.h"
 #include "TestSupport.h"
 #include "core/Addresses.h"
+#include "platform/SysUtils.h"
 #include "platform/Form.h"
 
 using namespace testsupport;
@@ -23,31 +29,6 @@ bool HasClass(const std::vector<TWindowInfo>& windows, const wchar_t* className)
   return std::any_of(windows.begin(), windows.end(),
                      [&](const TWindowInfo& w) { return w.className == className; });
 }
-
-// A window of this test process that another launcher finds by class and title: hidden, as a
-// start window is while its game runs, or a desktop icon that answers the presence query with
-// `answer` (when it handles messages at all).
-class TStandIn : public TForm {
- public:
-  TStandIn(const wchar_t* className, LRESULT answer) : TForm(className), answer_(answer) {}
-  int queries = 0;
-
- protected:
-  void CreateParams(TCreateParams& params) override {
-    TForm::CreateParams(params);
-    params.Caption = kTitle;
-  }
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    if (msg == 2051) {
-      queries++;
-      return answer_;
-    }
-    return TForm::WndProc(msg, wParam, lParam);
-  }
-
- private:
-  LRESULT answer_;
-};
 
 class LauncherProcess : public testing::Test {
  protected:
@@ -180,20 +161,81 @@ TEST_F(LauncherProcess, OpenKelmoOpensThePortalHomeAndEndsWithoutWindow) {
   for (const std::string& link : links) EXPECT_EQ(link, Narrow(PortalHomeUrl()));
 }
 
-TEST_F(LauncherProcess, DesktopIconStartsOnceAndAnswersThePresenceQuery) {
+// The launcher's shortcut on a fake desktop, and where the list shows it on the screen.
+class DesktopProcess : public LauncherProcess {
+ protected:
+  void StartDesktop(std::vector<std::wstring> items = {L"回收站", kTitle, L"我的电脑"}) {
+    ASSERT_TRUE(desktop.Start(items, kTitle)) << desktop.Failure();
+    // Items with 32 x 32 icons, as on a real desktop (without an image list they are text only).
+    ASSERT_TRUE(desktop.Command(L"icons"));
+  }
+  TRect ShortcutOnScreen() {
+    TRect r;
+    int width = 0;
+    EXPECT_TRUE(FindDesktopIcon(DesktopListLayout(), desktop.List(), kTitle, r, width));
+    return desktop.ToScreen(r);
+  }
+  // Waits until `window` is visible (or not), pumping this thread's messages.
+  static bool WaitVisible(HWND window, bool visible, DWORD ms) {
+    TStopwatch watch;
+    while ((IsWindowVisible(window) != FALSE) != visible) {
+      if (watch.Ms() > ms) return false;
+      PumpFor(10);
+    }
+    return true;
+  }
+  // Starts a desktop icon and waits until it shows over the shortcut.
+  void StartShownDeskIcon(TChildProcess& icon, const wchar_t* params, HWND& window) {
+    Start(icon, params);
+    window = icon.WaitForWindow(L"TFFrmDeskIcon", 15000);
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitVisible(window, true, 5000)) << "the icon did not show over its shortcut";
+  }
+  // Desktop icons of other processes than those of this test: started through the shell.
+  static std::vector<HWND> DeskIconsOfOthers(DWORD exceptProcess) {
+    std::vector<HWND> out;
+    for (HWND w : WindowsOfClass(L"TFFrmDeskIcon")) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(w, &pid);
+      if (pid != exceptProcess && pid != GetCurrentProcessId()) out.push_back(w);
+    }
+    return out;
+  }
+  // Ends desktop icons this test did not start itself (the tip thread's), as the player would.
+  static void EndOtherDeskIcons(DWORD exceptProcess) {
+    for (HWND w : DeskIconsOfOthers(exceptProcess)) PostMessageW(w, WM_CLOSE, 0, 0);
+    TStopwatch watch;
+    while (!DeskIconsOfOthers(exceptProcess).empty() && watch.Ms() < 5000) PumpFor(20);
+  }
+  TFakeDesktop desktop;
+};
+
+TEST_F(DesktopProcess, DesktopIconCoversTheShortcutStartsOnceAndAnswersThePresenceQuery) {
+  StartDesktop();
   TChildProcess icon;
-  Start(icon, L"|Type=ShowDeskIcon|");
-  HWND window = icon.WaitForWindow(L"TFFrmDeskIcon", 15000);
-  ASSERT_NE(window, nullptr);
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartShownDeskIcon(icon, L"|Type=ShowDeskIcon|", window));
   EXPECT_EQ(FindWindowW(L"TFFrmDeskIcon", kTitle), window);
-  PumpFor(300);
   auto windows = icon.Windows();
   EXPECT_FALSE(HasClass(windows, L"TFFrmDeskTip"));
   EXPECT_FALSE(HasClass(windows, L"TFFrmMain"));
-  // Not shown by the start, and no taskbar button: nothing carries WS_EX_APPWINDOW.
-  EXPECT_FALSE(IsWindowVisible(window));
-  for (const TWindowInfo& w : windows)
+  // No taskbar button: nothing carries WS_EX_APPWINDOW, the application window stays hidden.
+  for (const TWindowInfo& w : windows) {
     EXPECT_FALSE(GetWindowLongPtrW(w.handle, GWL_EXSTYLE) & WS_EX_APPWINDOW) << Narrow(w.className);
+    if (w.className == L"TApplication") {
+      EXPECT_FALSE(w.visible);
+    }
+  }
+  // A square of at most 48 pixels centred across the item, above its caption.
+  RECT r = {};
+  GetWindowRect(window, &r);
+  const TRect item = ShortcutOnScreen();
+  EXPECT_GT(r.right - r.left, 0);
+  EXPECT_LE(r.right - r.left, 48);
+  EXPECT_EQ(r.right - r.left, r.bottom - r.top);
+  EXPECT_LE(std::abs((r.left - item.Left) - (item.Right - r.right)), 1);
+  EXPECT_GE(r.top, item.Top);
+  EXPECT_LT(r.bottom, item.Bottom);
 
   DWORD_PTR answer = 0;
   ASSERT_TRUE(SendMessageTimeoutW(window, 2051, 2051, 0, SMTO_ABORTIFHUNG, 3000, &answer));
@@ -213,18 +255,94 @@ TEST_F(LauncherProcess, DesktopIconStartsOnceAndAnswersThePresenceQuery) {
   CloseAndExpectExitZero(icon, L"TFFrmDeskIcon");
 }
 
-TEST_F(LauncherProcess, ADesktopIconThatDoesNotAnswerOneGetsASecond) {
+TEST_F(DesktopProcess, DesktopIconDoubleClickStartsTheLauncher) {
+  StartDesktop();
+  TChildProcess icon;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartShownDeskIcon(icon, L"|Type=ShowDeskIcon|", window));
+  PostMessageW(window, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  TStopwatch watch;
+  HWND start = nullptr;
+  while (!start && watch.Ms() < 15000) {
+    start = FindWindowW(L"TFFrmMain", kTitle);
+    PumpFor(20);
+  }
+  ASSERT_NE(start, nullptr) << "no launcher was started";
+  DWORD pid = 0;
+  GetWindowThreadProcessId(start, &pid);
+  EXPECT_NE(pid, icon.Id());
+  // The launcher's tip thread finds the shortcut and the running icon: no second icon.
+  PumpFor(1500);
+  EXPECT_EQ(WindowsOfClass(L"TFFrmDeskIcon").size(), 1u);
+  PostMessageW(start, WM_CLOSE, 0, 0);
+  watch = TStopwatch();
+  while (FindWindowW(L"TFFrmMain", nullptr) && watch.Ms() < 10000) PumpFor(20);
+  EXPECT_EQ(FindWindowW(L"TFFrmMain", nullptr), nullptr);
+  CloseAndExpectExitZero(icon, L"TFFrmDeskIcon");
+}
+
+TEST_F(DesktopProcess, DesktopIconEndsWhenTheListGoesOrWithoutOne) {
+  StartDesktop();
+  TChildProcess icon;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartShownDeskIcon(icon, L"|Type=ShowDeskIcon|", window));
+  ASSERT_TRUE(desktop.Command(L"closelist"));
+  ASSERT_TRUE(icon.WaitExit(3000)) << "still running after its desktop list went";
+  EXPECT_EQ(icon.ExitCode(), 0u);
+
+  desktop.End();
+  if (GetDesktopListView()) GTEST_SKIP() << "this system has a desktop list of its own";
+  for (const wchar_t* params : {L"|Type=ShowDeskIcon|", L"|Type=CreateDeskIcon|"}) {
+    TChildProcess alone;
+    Start(alone, params);
+    ASSERT_TRUE(alone.WaitExit(5000)) << Narrow(params);
+    EXPECT_EQ(alone.ExitCode(), 0u);
+  }
+}
+
+TEST_F(DesktopProcess, DesktopIconHidesWhileTheShortcutIsMissingAndEndsAfterFiveSeconds) {
+  StartDesktop();
+  TChildProcess icon;
+  HWND window = nullptr;
+  ASSERT_NO_FATAL_FAILURE(StartShownDeskIcon(icon, L"|Type=ShowDeskIcon|", window));
+  ASSERT_TRUE(desktop.Command(L"text 1 别的快捷方式"));
+  TStopwatch watch;
+  EXPECT_TRUE(WaitVisible(window, false, 2000));
+  ASSERT_TRUE(icon.WaitExit(12000)) << "still running 12 s after the shortcut went";
+  EXPECT_GE(watch.Ms(), 4500.0);
+  EXPECT_EQ(icon.ExitCode(), 0u);
+}
+
+TEST_F(DesktopProcess, ADesktopIconThatDoesNotAnswerOneGetsASecondWithItsTip) {
+  StartDesktop();
   TStandIn silent(L"TFFrmDeskIcon", 0);
   silent.Create();
   TChildProcess icon;
   Start(icon, L"|Type=CreateDeskIcon|");
-  ASSERT_NE(icon.WaitForWindow(L"TFFrmDeskTip", 15000), nullptr);  // pumps: the query is answered
+  HWND tip = icon.WaitForWindow(L"TFFrmDeskTip", 15000);  // pumps: the query is answered
+  ASSERT_NE(tip, nullptr);
   EXPECT_GE(silent.queries, 1);
   EXPECT_TRUE(HasClass(icon.Windows(), L"TFFrmDeskIcon"));
+  for (const TWindowInfo& w : icon.Windows())
+    EXPECT_FALSE(GetWindowLongPtrW(w.handle, GWL_EXSTYLE) & WS_EX_APPWINDOW) << Narrow(w.className);
+  // The bubble's pointer overlaps the shortcut's right edge by 20 pixels, level with its top.
+  ASSERT_TRUE(WaitVisible(tip, true, 5000));
+  RECT r = {};
+  GetWindowRect(tip, &r);
+  const TRect item = ShortcutOnScreen();
+  EXPECT_EQ(r.left, item.Right - 20);
+  EXPECT_EQ(r.top, item.Top);
+  EXPECT_EQ(r.right - r.left, 210);
+  EXPECT_EQ(r.bottom - r.top, 65);
+  // Its button closes the tip; the icon goes on.
+  PostMessageW(tip, WM_LBUTTONUP, 0, MAKELPARAM(130, 45));
+  EXPECT_TRUE(WaitVisible(tip, false, 5000));
+  EXPECT_TRUE(icon.Running());
   CloseAndExpectExitZero(icon, L"TFFrmDeskIcon");
 }
 
-TEST_F(LauncherProcess, AHungDesktopIconDoesNotHangTheStart) {
+TEST_F(DesktopProcess, AHungDesktopIconDoesNotHangTheStart) {
+  StartDesktop();
   TStandIn hung(L"TFFrmDeskIcon", 1);
   hung.Create();
   TChildProcess icon;
@@ -241,6 +359,64 @@ TEST_F(LauncherProcess, AHungDesktopIconDoesNotHangTheStart) {
   EXPECT_EQ(hung.queries, 0);
   PumpFor(100);  // let the late query through
   CloseAndExpectExitZero(icon, L"TFFrmDeskIcon");
+}
+
+TEST_F(DesktopProcess, TipThreadStartsTheDesktopIconBesideTheShortcut) {
+  StartDesktop();
+  TChildProcess launcher;
+  Start(launcher, L"");
+  ASSERT_NE(launcher.WaitForWindow(L"TFFrmMain", 15000), nullptr);
+  TStopwatch watch;
+  std::vector<HWND> icons;
+  while (icons.empty() && watch.Ms() < 15000) {
+    icons = DeskIconsOfOthers(launcher.Id());
+    PumpFor(20);
+  }
+  ASSERT_EQ(icons.size(), 1u) << "the tip thread started no desktop icon";
+  EXPECT_FALSE(HasClass(launcher.Windows(), L"TFFrmDeskIcon"));  // another process, not a window
+  EXPECT_TRUE(WaitVisible(icons[0], true, 5000));
+  EndOtherDeskIcons(launcher.Id());
+  EXPECT_TRUE(DeskIconsOfOthers(launcher.Id()).empty());
+  CloseAndExpectExitZero(launcher, L"TFFrmMain");
+}
+
+TEST_F(DesktopProcess, TipThreadStartsNothingWithoutTheExactShortcutOrBesideARunningIcon) {
+  {
+    StartDesktop({L"回收站", L"kelmoorvane登陆器", L"KelmoOrvane登陆器.lnk"});
+    TChildProcess launcher;
+    Start(launcher, L"");
+    ASSERT_NE(launcher.WaitForWindow(L"TFFrmMain", 15000), nullptr);
+    PumpFor(3000);
+    EXPECT_TRUE(WindowsOfClass(L"TFFrmDeskIcon").empty());
+    CloseAndExpectExitZero(launcher, L"TFFrmMain");
+    desktop.End();
+  }
+  TFakeDesktop withShortcut;
+  ASSERT_TRUE(withShortcut.Start({kTitle}, kTitle)) << withShortcut.Failure();
+  // A desktop icon runs (this window answers 1): a started copy would ask it before anything.
+  TStandIn running(L"TFFrmDeskIcon", 1);
+  running.Create();
+  TChildProcess launcher;
+  Start(launcher, L"");
+  ASSERT_NE(launcher.WaitForWindow(L"TFFrmMain", 15000), nullptr);
+  PumpFor(3000);
+  EXPECT_EQ(running.queries, 0);
+  EXPECT_TRUE(DeskIconsOfOthers(launcher.Id()).empty());
+  CloseAndExpectExitZero(launcher, L"TFFrmMain");
+  EndOtherDeskIcons(launcher.Id());
+}
+
+TEST_F(DesktopProcess, ALauncherEndsWhileItsTipThreadWaitsOnAHungDesktop) {
+  StartDesktop();
+  ASSERT_TRUE(desktop.Command(L"slow 20000"));
+  TChildProcess launcher;
+  Start(launcher, L"");
+  HWND start = launcher.WaitForWindow(L"TFFrmMain", 15000);
+  ASSERT_NE(start, nullptr);
+  PumpFor(500);  // the tip thread is waiting for the list by now
+  TStopwatch watch;
+  CloseAndExpectExitZero(launcher, L"TFFrmMain");
+  EXPECT_LT(watch.Ms(), 3000.0);
 }
 
 TEST_F(LauncherProcess, ConfigIniOfAnyContentDoesNotStopTheStart) {

@@ -7,8 +7,10 @@
 #include "platform/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/HttpClient.h"
 #include "platform/ScriptedWebEngine.h"
 #include "tests/win/TabTestSupport.h"
+#include "tests/win/SilentServer.h"
 #include "tests/win/TestSupport.h"
 
 #include <mshtmhst.h>
@@ -364,12 +366,90 @@ TEST_F(TabSet, APageOutsideTheSetRaisesWithIndexMinusOneAndNeverLoads) {
                       "BeforeNavigate2 -1 http://127.0.0.1:9/late/", "Close 1"}));
 }
 
-TEST_F(TabSet, EveryUncachedTopLevelNavigationQueuesOneDownload) {
-  tabs->AddPage(L"http://127.0.0.1:9/nocache/a", true);
-  unsigned long long before = IconQueue::AppendedTotal();
-  Engine(0)->RaiseBeforeNavigate(L"http://127.0.0.1:9/nocache/b");
-  Engine(0)->RaiseBeforeNavigate(L"http://127.0.0.1:9/nocache/b");  // same site again: queued again
-  EXPECT_EQ(IconQueue::AppendedTotal(), before + 2);
+// Pages on a file share, a UNC path or any other scheme must not make the worker contact their
+// host: nothing is queued for them, while the tab still shows its default icon and loads.
+TEST_F(TabSet, OnlyHttpSitesQueueAnIconDownload) {
+  tabs->AddPage(L"http://127.0.0.1:9/a/", true);
+  const unsigned long long before = IconQueue::AppendedTotal();
+  for (const wchar_t* address : {L"file://fileserver/share/page.html", L"\\\\fileserver\\share\\page.html",
+                                 L"file:///C:/windows/page.html", L"ftp://fileserver/x", L"about:blank"}) {
+    Page(0)->Loading = false;
+    Engine(0)->RaiseBeforeNavigate(address);
+    EXPECT_TRUE(Page(0)->Loading) << Narrow(address);
+    EXPECT_EQ(Page(0)->Icon, tabs->Params.DefaultIconImage) << Narrow(address);
+  }
+  EXPECT_EQ(IconQueue::AppendedTotal(), before);
+}
+
+// A site that accepts connections and never answers: the worker waits for it at most one short
+// time-out, navigations to it meanwhile queue nothing more, and the icon of another tab's site
+// arrives right after that time-out.
+TEST_F(TabSet, ADeadSiteIsQueuedOnceAndHoldsBackOtherIconsOnlyForOneShortTimeOut) {
+  std::string error;
+  const std::wstring base = testsupport::DemoPortalBase(&error);
+  ASSERT_FALSE(base.empty()) << error;
+  testsupport::TSilentServer dead;
+  ASSERT_TRUE(dead.Listening());
+  const std::wstring liveIcon = base + L"/favicon.ico";
+  DeleteUrlCacheEntryW(liveIcon.c_str());
+  // Let the worker finish what earlier tests queued.
+  for (DWORD start = GetTickCount(); IconQueue::Count() > 0 && GetTickCount() - start < 10000;)
+    Sleep(20);
+
+  const unsigned long long queued = IconQueue::AppendedTotal();
+  tabs->AddPage(dead.Base() + L"/game", true);
+  Sleep(300);  // the worker has taken it and is waiting for the dead site
+  const DWORD start = GetTickCount();
+  tabs->AddPage(base + L"/game", false);
+  for (int i = 0; i < 20; i++) Engine(0)->RaiseBeforeNavigate(dead.Base() + L"/again" + std::to_wstring(i));
+  EXPECT_EQ(IconQueue::AppendedTotal(), queued + 2) << "the dead site was queued again";
+
+  std::wstring iconAddress, localFile;
+  while (localFile.empty() && GetTickCount() - start < IconQueue::kDownloadTimeoutMs + 4000) {
+    Application.ProcessMessages();
+    Sleep(20);
+    FindCachedFavicon(base + L"/game", iconAddress, localFile);
+  }
+  EXPECT_FALSE(localFile.empty()) << "the live site's icon was held back by the dead site";
+}
+
+// An icon in the cache that declares a huge picture is refused before it is decoded (a small PNG
+// can declare 7000x7000, ~190 MB of pixels); a good one is kept at the 16x16 it is drawn at.
+TEST_F(TabSet, CachedIconsAboveASaneSizeAreRefused) {
+  std::string error;
+  const std::wstring base = testsupport::DemoPortalBase(&error);
+  ASSERT_FALSE(base.empty()) << error;
+  const std::wstring site = L"http://127.0.0.1:7";  // nothing listens: only the cache matters
+  const std::wstring icon = site + L"/favicon.ico";
+  struct Case {
+    const wchar_t* query;
+    bool accepted;
+  };
+  for (const Case& c : {Case{L"w=1024&h=1024", false}, Case{L"w=257&h=16", false},
+                        Case{L"w=64&h=64", true}}) {
+    SCOPED_TRACE(Narrow(c.query));
+    THttpClient client;
+    const std::string png = client.GetBytes(base + L"/test/png?" + c.query);
+    wchar_t file[MAX_PATH] = {};
+    ASSERT_TRUE(CreateUrlCacheEntryW(icon.c_str(), 0, L"ico", file, 0));
+    HANDLE h = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(h, png.data(), static_cast<DWORD>(png.size()), &written, nullptr);
+    CloseHandle(h);
+    FILETIME never = {};
+    ASSERT_TRUE(CommitUrlCacheEntryW(icon.c_str(), file, never, never, NORMAL_CACHE_ENTRY, nullptr,
+                                     0, nullptr, nullptr));
+    const int index = tabs->AddPage(site + L"/page", true);
+    DeleteUrlCacheEntryW(icon.c_str());
+    ASSERT_GE(index, 0);
+    TGPImage shown = Page(index)->Icon;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown != tabs->Params.DefaultIconImage, c.accepted);
+    EXPECT_EQ(shown->GetWidth(), 16u);
+    EXPECT_EQ(shown->GetHeight(), 16u);
+    EXPECT_TRUE(Page(index)->Loading);
+  }
 }
 
 TEST_F(TabSet, IconComesFromTheCacheOnTheNextNavigationOnceTheWorkerDownloadedIt) {
@@ -397,7 +477,9 @@ TEST_F(TabSet, IconComesFromTheCacheOnTheNextNavigationOnceTheWorkerDownloadedIt
   Engine(0)->RaiseBeforeNavigate(base + L"/game?second");
   ASSERT_TRUE(Page(0)->Icon);
   EXPECT_NE(Page(0)->Icon, tabs->Params.DefaultIconImage) << "icon not taken from the URL cache";
-  EXPECT_GE(Page(0)->Icon->GetWidth(), 16u);
+  // The portal's icon holds 16x16 and 32x32 pictures: whichever is decoded, 16x16 is kept.
+  EXPECT_EQ(Page(0)->Icon->GetWidth(), 16u);
+  EXPECT_EQ(Page(0)->Icon->GetHeight(), 16u);
   EXPECT_EQ(IconQueue::AppendedTotal(), queued + 1);  // found: nothing more queued
   EXPECT_TRUE(Page(0)->Loading);
 }
@@ -439,8 +521,11 @@ TEST_F(TabSet, GameWindowClosingItsPageFromThePagesOwnEvent) {
   lastClosingWindow = Page(2)->Handle();
   Engine(2)->RaiseWindowClosing();
   EXPECT_EQ(tabs->GetCount(), 2);
-  EXPECT_FALSE(IsWindow(lastClosingWindow));
   EXPECT_EQ(tabs->GetActiveIndex(), 1);
+  // Out of the set and hidden at once; freed once the control's call has returned.
+  EXPECT_FALSE(IsWindowVisible(lastClosingWindow));
+  Application.ProcessMessages();
+  EXPECT_FALSE(IsWindow(lastClosingWindow));
 }
 
 // ---- load ----------------------------------------------------------------------------------------

@@ -203,21 +203,54 @@ class TCountedBrowser : public TWebBrowser {
 };
 }  // namespace
 
-TEST(ScriptedWebEngine, AComponentFreedInsideItsOwnEventGoesWhenTheEventReturns) {
+// The control raises its events from inside its own calls (here: the engine's Raise... and
+// Navigate), which go on after the event returns: a component freed inside its own event, also
+// inside an event nested in another of its events, is deleted only from the message loop.
+TEST(ScriptedWebEngine, AComponentFreedInsideItsOwnEventGoesOnlyAfterTheControlsCallReturned) {
   ScopedScriptedWebEngines scripted;
   THostForm form;
   form.Create();
+  for (bool nested : {false, true}) {
+    SCOPED_TRACE(nested ? "freed in a nested event" : "freed in the event");
+    g_freed = 0;
+    std::unique_ptr<TWebBrowser> owned = std::make_unique<TCountedBrowser>(form.Handle());
+    TWebBrowser* browser = owned.get();
+    HWND host = browser->Handle();
+    TScriptedWebEngine* engine = TScriptedWebEngine::Of(browser);
+    browser->SetVisible(true);
+    int freedInside = -1;
+    browser->OnWindowClosing = [&](TWebBrowser*, VARIANT_BOOL, VARIANT_BOOL&) {
+      TWebBrowser::Free(std::move(owned));
+      freedInside = g_freed;
+    };
+    browser->OnBeforeNavigate2 = [&](TWebBrowser*, IDispatch*, VARIANT*, VARIANT*, VARIANT*,
+                                     VARIANT*, VARIANT*, VARIANT_BOOL&) {
+      if (nested) engine->RaiseWindowClosing();
+      else TWebBrowser::Free(std::move(owned));
+      freedInside = g_freed;
+    };
+    // Navigate raises BeforeNavigate2 and then sets the engine's own loading state.
+    browser->Navigate(L"http://127.0.0.1:9/closing");
+    EXPECT_EQ(freedInside, 0);
+    EXPECT_EQ(g_freed, 0) << "deleted while the control's call was still running";
+    EXPECT_EQ(engine->readyState, 1);  // the engine finished its call on a live component
+    EXPECT_FALSE(IsWindowVisible(host));
+    EXPECT_TRUE(browser->FreePending());
+    // Nothing more is raised meanwhile.
+    int titles = 0;
+    browser->OnTitleChange = [&](TWebBrowser*, const std::wstring&) { titles++; };
+    engine->RaiseTitleChange(L"late");
+    EXPECT_EQ(titles, 0);
+    Application.ProcessMessages();
+    EXPECT_EQ(g_freed, 1);
+    EXPECT_FALSE(IsWindow(host));
+  }
+  // A stray message of the same number frees nothing that was not freed.
   g_freed = 0;
-  std::unique_ptr<TWebBrowser> owned = std::make_unique<TCountedBrowser>(form.Handle());
-  TScriptedWebEngine* engine = TScriptedWebEngine::Of(owned.get());
-  int freedInside = -1;
-  owned->OnWindowClosing = [&](TWebBrowser*, VARIANT_BOOL, VARIANT_BOOL&) {
-    TWebBrowser::Free(std::move(owned));
-    freedInside = g_freed;
-  };
-  engine->RaiseWindowClosing();
-  EXPECT_EQ(freedInside, 0);  // still alive while its event ran
-  EXPECT_EQ(g_freed, 1);      // and gone right after
+  TCountedBrowser alive(form.Handle());
+  PostMessageW(alive.Handle(), WM_APP + 0x51, 0, reinterpret_cast<LPARAM>(&alive));
+  Application.ProcessMessages();
+  EXPECT_EQ(g_freed, 0);
 }
 
 TEST(ScriptedWebEngine, HandlerExceptionsReachTheApplicationNotTheEngine) {

@@ -1,28 +1,35 @@
 // Entry point of the Windows test program: the same process-wide set-up as the launcher (OLE,
 // GDI+, the application object), then every test.
 //
-// Code under test that starts "this program" again with launcher parameters (RunOwnExecutable)
-// starts this test program: with LAUNCHER_TEST_RECORD_START naming a file, such a start only
-// appends its command line to that file and ends, so tests see exactly what was started.
+// Code under test that starts "this program" again with launcher parameters (RunOwnExecutable,
+// the start window's tip thread) starts this test program. Such a start is no test run and ends
+// at once; with LAUNCHER_TEST_RECORD_START naming a file it first appends its command line to that
+// file, so tests see exactly what was started.
 #include <gtest/gtest.h>
+
+#include <windows.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 
 namespace {
 
-bool RecordedLauncherStart() {
+// True for a start with launcher parameters (recorded when asked to).
+bool IsLauncherStart() {
+  const wchar_t* commandLine = GetCommandLineW();
+  if (!wcsstr(commandLine, L"|Type=")) return false;
   wchar_t file[1024] = {};
   const DWORD n = GetEnvironmentVariableW(L"LAUNCHER_TEST_RECORD_START", file, 1024);
-  const wchar_t* commandLine = GetCommandLineW();
-  if (n == 0 || n >= 1024 || !wcsstr(commandLine, L"|Type=")) return false;
-  if (FILE* f = _wfopen(file, L"ab")) {
-    const std::wstring line = std::wstring(commandLine) + L"\n";
-    fwrite(line.data(), sizeof(wchar_t), line.size(), f);
-    fclose(f);
+  if (n > 0 && n < 1024) {
+    if (FILE* f = _wfopen(file, L"ab")) {
+      const std::wstring line = std::wstring(commandLine) + L"\n";
+      fwrite(line.data(), sizeof(wchar_t), line.size(), f);
+      fclose(f);
+    }
   }
   return true;
 }
@@ -30,7 +37,7 @@ bool RecordedLauncherStart() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (RecordedLauncherStart()) return 0;
+  if (IsLauncherStart()) return 0;
   testing::InitGoogleTest(&argc, argv);
   ScopedOleInit ole;
   ScopedGdiplus gdiplus;

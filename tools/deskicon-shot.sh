@@ -1,0 +1,48 @@
+#!/bin/bash
+# Shows the desktop icon's animation and its tip over a fake desktop (the test helper that stands
+# in for the shell's icon list) under Wine and saves docs/desk-icon.png for the README.
+# Usage (after tools/test.sh has built everything once): bash tools/deskicon-shot.sh
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+source tools/wine-env.sh
+winbuild=build/win64
+[[ "$WINE_ARCH" == i686 ]] && winbuild=build/win32
+cmake --build "$winbuild" -j2 --target OrvaneLauncher FakeDesktop >/dev/null
+bash tools/wine-prefix.sh "$winbuild/wineprefix"
+export WINEPREFIX="$root/$winbuild/wineprefix"
+source tools/xvfb.sh
+start_xvfb
+[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wineserver -k >/dev/null 2>&1 || true
+  stop_xvfb
+}
+trap cleanup EXIT
+wineserver -p >/dev/null 2>&1 || true
+
+caption='KelmoOrvane登陆器'
+"$WINE_LOADER_BIN" "$winbuild/tests/FakeDesktop.exe" '/cmd:icons' '/cmd:bottom' "$caption" \
+  '回收站' '我的电脑' "$caption" '文档' >/dev/null 2>&1 &
+pids+=($!)
+sleep 3
+"$WINE_LOADER_BIN" "$winbuild/OrvaneLauncher.exe" '|Type=CreateDeskIcon|' >/dev/null 2>&1 &
+pids+=($!)
+sleep 4
+mkdir -p docs
+tmp=$(mktemp -d)
+# The fake desktop lowers itself under the icon every 15 ms, and the icon goes to the bottom every
+# 100 ms: a shot can miss the animation now and then (take the pictures again then).
+for i in 1 2 3 4 5; do
+  import -window root "$tmp/shot.png"
+  convert "$tmp/shot.png" -crop 430x110+0+0 +repage "$tmp/desk-$i.png"
+  # The shortcut is the third item: its square, twice as large.
+  convert "$tmp/shot.png" -crop 60x60+160+0 +repage -scale 200% "$tmp/frame-$i.png"
+  sleep 0.23
+done
+cp "$tmp/desk-1.png" docs/desk-icon.png
+convert "$tmp"/frame-[1-5].png +append docs/desk-icon-frames.png
+rm -rf "$tmp"
+echo "saved docs/desk-icon.png and docs/desk-icon-frames.png"
