@@ -74,9 +74,18 @@ void RunDeskIcon(bool withTip) {
   Application.Run();
 }
 
-void RunLauncher() {
+// ole: started here, once the start window is on screen (it needs no OLE; the browser controls
+// of the start window's statistics page and of the later windows do). The common controls are
+// loaded at the same moment, for the same reason.
+void RunLauncher(ScopedOleInit& ole) {
   // The start window is the main window, with its own taskbar button (its form asks for one).
   Application.CreateForm(&FFrmMain);
+  // It goes on screen before OLE starts and the other windows are built: they stay hidden until
+  // the player has logged in, and building them would only keep the picture waiting. (Run shows
+  // it once more, which changes nothing.)
+  if (Application.ShowMainForm && FFrmMain) FFrmMain->Show();
+  ole.Initialize();
+  Application.LoadCommonControls();
   Application.CreateForm(&FFrmLogin);
   Application.CreateForm(&FFrmBrowser);
   SilenceHandlerErrors();
@@ -89,14 +98,17 @@ void RunLauncher() {
 }  // namespace
 
 int LauncherMain() {
-  ScopedOleInit ole;
+  // Started as late as possible: before the first form in the desktop-icon modes and for the
+  // portal page, after the start window has appeared in the launcher mode (RunLauncher).
+  ScopedOleInit ole(ScopedOleInit::later);
   ScopedGdiplus gdiplus;
   Application.Guard([] { LoadConfig(); });
   // The shared skin objects, in every mode, before the command line is looked at; released after
   // the forms and before GDI+ shuts down.
   ScopedSkinObjects skin;
-  Application.Guard([] {
+  Application.Guard([&ole] {
     const TLaunchMode mode = LaunchModeFromCommandLine(GetCommandLineW());
+    if (IsDeskIconMode(mode) || mode == TLaunchMode::OpenKelmo) ole.Initialize();
     switch (mode) {
       case TLaunchMode::AutoStart:
         if (StartWindowExists()) return;
@@ -112,12 +124,13 @@ int LauncherMain() {
         break;
     }
 
-    Application.Initialize();
+    // The launcher loads the common controls once its start window is up (RunLauncher).
+    Application.Initialize(/*commonControlsLater=*/!IsDeskIconMode(mode));
     Application.SetTitle(kApplicationTitle);
     if (IsDeskIconMode(mode))
       RunDeskIcon(mode == TLaunchMode::DeskIconWithTip);
     else
-      RunLauncher();
+      RunLauncher(ole);
   });
   // Forms go while GDI+ and OLE are still up; whatever happened, the exit code is 0.
   Application.Guard([] { Application.DestroyForms(); });

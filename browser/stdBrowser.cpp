@@ -487,7 +487,8 @@ void TstdBrowser::SetPageBounds(int left, int top, int width, int height) {
 
 void TstdBrowser::AnimationTick() {
   bool anyLoading = false;
-  std::vector<int> redraw;  // repainted together: one present per tick, not one per tab
+  std::vector<int>& redraw = tickTabs_;  // repainted together: one present per tick, not one per tab
+  redraw.clear();                          // keeps its capacity: no allocation per tick
   for (int i = 0; i < GetCount(); ++i) {
     TStdEmBrowser* page = Pages[static_cast<size_t>(i)].get();
     if (!page->Loading) continue;

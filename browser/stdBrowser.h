@@ -300,10 +300,15 @@ class TstdBrowser {
   void RedrawRect(const TSizeRect& rect, const std::function<void()>& draw);
   void ClearArea(const TSizeRect& rect);  // transparent, surface coordinates
   void PresentArea(TRect rect);           // surface coordinates
-  // The icon areas of several tabs repainted as DrawTab paints them, with one present of the
-  // rectangle that holds them all (an animation tick changes nothing else of a tab).
+  // The icon areas of several tabs repainted as DrawTab paints them; the container composes
+  // only those areas and presents the rectangle that holds them all once (an animation tick
+  // changes nothing else of a tab).
   void RedrawIcons(const std::vector<int>& indexes);
   void DrawIconArea(int index);
+  // The loading frame's icon area of a tab in look `look`, as DrawTab leaves it, from the cells
+  // composed once per layout (BuildIconCells); null when the tab cannot use them.
+  const uint32_t* IconCell(const TStdEmBrowser* page, int look);
+  bool BuildIconCells(const TSizeRect& place);
 
   TForm* owner_;  // not owned
   std::vector<std::unique_ptr<TStdEmBrowser>> Pages;  // owned; index = tab index
@@ -314,4 +319,13 @@ class TstdBrowser {
   double tabWidth_ = 0;
   std::unique_ptr<Gdiplus::Bitmap> tabStrip_;  // the three looks stretched to the tab width
   std::unique_ptr<Gdiplus::Graphics> tabStripGraphics_;
+  // The loading animation drawn without GDI+ calls: for each tab look (normal, hover, active)
+  // and each of the 16 frames, the ARGB pixels of an icon area (tab background with the frame
+  // over it), composed on the first tick after a layout. Empty until then.
+  std::vector<uint32_t> iconCells_;
+  TSizeRect iconCellPlace_;                    // the icon area relative to its tab's TabRect
+  const Gdiplus::Image* iconCellFrames_ = nullptr;  // not owned: the ProcessImage they show
+  // Reused by every tick, so a tick allocates nothing.
+  std::vector<int> tickTabs_;
+  std::vector<TRect> tickRects_;
 };

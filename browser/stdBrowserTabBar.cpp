@@ -41,6 +41,25 @@ void StretchCell(Gdiplus::Graphics* g, Gdiplus::Image* image, const Gdiplus::Rec
   g->DrawImage(image, dst, src.X, src.Y, src.Width, src.Height, Gdiplus::UnitPixel, &attrs);
 }
 
+// Part (x, 0, w, h) of image into dst; a part of dst's own size (the usual 16 x 16 frame or
+// icon) is a plain copy.
+void DrawPicturePart(Gdiplus::Graphics* g, Gdiplus::Image* image, double x, double w, double h,
+                     const TSizeRect& dst) {
+  if (w == dst.Width && h == dst.Height && x == static_cast<int>(x))
+    CopyCell(g, image, {static_cast<int>(x), 0, dst.Width, dst.Height}, dst);
+  else
+    StretchCell(g, image, Gdiplus::RectF(x, 0, w, h),
+                Gdiplus::RectF(dst.X, dst.Y, dst.Width, dst.Height));
+}
+
+// Frame `frame` (1..16) of the loading strip into dst.
+void DrawLoadingFrame(Gdiplus::Graphics* g, Gdiplus::Image* frames, int frame,
+                      const TSizeRect& dst) {
+  if (!frames) return;
+  double frameW = frames->GetWidth() / 16.0;
+  DrawPicturePart(g, frames, R(frameW * (frame - 1)), frameW, frames->GetHeight(), dst);
+}
+
 }  // namespace
 
 void TstdBrowser::BuildFonts() {
@@ -128,6 +147,7 @@ void TstdBrowser::LayoutTabs() {
   // The three looks stretched once to this tab width: drawing a tab is then one plain copy.
   tabStripGraphics_.reset();
   tabStrip_.reset();
+  iconCells_.clear();  // composed again from the new strip by the next animation tick
   if (l.StripWidth > 0 && l.StripHeight > 0 && Params.TabImage) {
     tabStrip_ = std::make_unique<Gdiplus::Bitmap>(l.StripWidth, l.StripHeight, PixelFormat32bppARGB);
     if (tabStrip_->GetLastStatus() != Gdiplus::Ok) {
@@ -260,51 +280,141 @@ void TstdBrowser::DrawIconArea(int index) {
   TStdEmBrowser* page = GetPage(index);
   Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
   if (!page || !g || page->IconRect.Width <= 0) return;
-  const TSizeRect& ir = page->IconRect;
-  // The picture's part scaled into the icon rectangle; a part of the icon's own size (the usual
-  // 16 x 16 frame or icon) is a plain copy, which the animation does 20 times a second per tab.
-  auto draw = [&](Gdiplus::Image* image, double x, double w, double h) {
-    if (w == ir.Width && h == ir.Height && x == static_cast<int>(x))
-      CopyCell(g, image, {static_cast<int>(x), 0, ir.Width, ir.Height}, ir);
-    else
-      StretchCell(g, image, Gdiplus::RectF(x, 0, w, h),
-                  Gdiplus::RectF(ir.X, ir.Y, ir.Width, ir.Height));
-  };
   if (page->Loading) {
-    if (Params.ProcessImage) {
-      double frameW = ImageWidth(Params.ProcessImage) / 16.0;
-      draw(Params.ProcessImage.get(), R(frameW * (page->AnimFrame - 1)), frameW,
-           ImageHeight(Params.ProcessImage));
-    }
+    DrawLoadingFrame(g, Params.ProcessImage.get(), page->AnimFrame, page->IconRect);
   } else if (page->Icon) {
-    draw(page->Icon.get(), 0, ImageWidth(page->Icon), ImageHeight(page->Icon));
+    DrawPicturePart(g, page->Icon.get(), 0, ImageWidth(page->Icon), ImageHeight(page->Icon),
+                    page->IconRect);
   }
+}
+
+bool TstdBrowser::BuildIconCells(const TSizeRect& place) {
+  iconCells_.clear();
+  Gdiplus::Image* frames = Params.ProcessImage.get();
+  Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
+  if (!frames || !tabStrip_ || !g || place.Width <= 0 || place.Height <= 0) return false;
+  // Composed exactly as RedrawTab composes an icon area on the cleared surface: the tab's
+  // background under it, then the frame, with the surface's own drawing settings.
+  Gdiplus::Bitmap cell(place.Width, place.Height, PixelFormat32bppARGB);
+  Gdiplus::Graphics cg(&cell);
+  if (cell.GetLastStatus() != Gdiplus::Ok || cg.GetLastStatus() != Gdiplus::Ok) return false;
+  cg.SetSmoothingMode(g->GetSmoothingMode());
+  cg.SetInterpolationMode(g->GetInterpolationMode());
+  cg.SetPixelOffsetMode(g->GetPixelOffsetMode());
+  cg.SetCompositingQuality(g->GetCompositingQuality());
+  const size_t cellPixels = static_cast<size_t>(place.Width) * static_cast<size_t>(place.Height);
+  std::vector<uint32_t> cells(3 * 16 * cellPixels);
+  const int lookW = R(tabStrip_->GetWidth() / 3.0);
+  const TSizeRect whole{0, 0, place.Width, place.Height};
+  const Gdiplus::Rect all(0, 0, place.Width, place.Height);
+  for (int look = 0; look < 3; ++look) {
+    for (int frame = 1; frame <= 16; ++frame) {
+      cg.Clear(Gdiplus::Color(0x00000000));
+      CopyCell(&cg, tabStrip_.get(), {lookW * look + place.X, place.Y, place.Width, place.Height},
+               whole);
+      DrawLoadingFrame(&cg, frames, frame, whole);
+      cg.Flush(Gdiplus::FlushIntentionSync);
+      Gdiplus::BitmapData data;
+      if (cell.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) !=
+          Gdiplus::Ok)
+        return false;
+      uint32_t* out = &cells[(static_cast<size_t>(look) * 16 + (frame - 1)) * cellPixels];
+      for (int y = 0; y < place.Height; ++y)
+        memcpy(out + static_cast<size_t>(y) * place.Width,
+               static_cast<const BYTE*>(data.Scan0) + y * data.Stride, place.Width * 4u);
+      cell.UnlockBits(&data);
+    }
+  }
+  iconCells_ = std::move(cells);
+  iconCellPlace_ = place;
+  iconCellFrames_ = frames;
+  return true;
+}
+
+const uint32_t* TstdBrowser::IconCell(const TStdEmBrowser* page, int look) {
+  const TSizeRect& ir = page->IconRect;
+  if (!page->Loading || ir.Width <= 0 || ir.Height <= 0 || page->AnimFrame < 1 ||
+      page->AnimFrame > 16)
+    return nullptr;
+  const TSizeRect place{ir.X - page->TabRect.X, ir.Y - page->TabRect.Y, ir.Width, ir.Height};
+  const bool same = place.X == iconCellPlace_.X && place.Y == iconCellPlace_.Y &&
+                    place.Width == iconCellPlace_.Width && place.Height == iconCellPlace_.Height;
+  if (iconCells_.empty() || iconCellFrames_ != Params.ProcessImage.get()) {
+    if (!BuildIconCells(place)) return nullptr;
+  } else if (!same) {
+    return nullptr;  // every tab of one layout has the same place; draw an odd one the long way
+  }
+  const size_t cellPixels = static_cast<size_t>(ir.Width) * static_cast<size_t>(ir.Height);
+  return &iconCells_[(static_cast<size_t>(look) * 16 + (page->AnimFrame - 1)) * cellPixels];
 }
 
 void TstdBrowser::RedrawIcons(const std::vector<int>& indexes) {
   Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
-  if (!g) return;
-  TRect dirty;
-  bool any = false;
+  auto* bmp = static_cast<Gdiplus::Bitmap*>(surface_ ? surface_->Image().get() : nullptr);
+  if (!g || !bmp) return;
+  const TRect bounds{0, 0, static_cast<int32_t>(bmp->GetWidth()),
+                     static_cast<int32_t>(bmp->GetHeight())};
+  auto lookOf = [this](int i) { return i == ActiveIndex ? 2 : i == HoverIndex ? 1 : 0; };
+  // A loading tab's icon area is one of the composed cells: its pixels are copied straight into
+  // the surface, all of them under one lock. Everything else (a page that has just finished and
+  // shows its icon again) is drawn as DrawTab draws it.
+  TRect cellArea;
+  bool anyCell = false;
+  for (int i : indexes) {
+    TStdEmBrowser* page = GetPage(i);
+    if (!page || !IconCell(page, lookOf(i))) continue;
+    TRect r = EdgeRect(page->IconRect);
+    if (RectIntersection(r, bounds) != r) continue;
+    cellArea = anyCell ? RectUnion(cellArea, r) : r;
+    anyCell = true;
+  }
+  bool cellsCopied = false;
+  if (anyCell) {
+    g->Flush(Gdiplus::FlushIntentionSync);
+    Gdiplus::Rect area(cellArea.Left, cellArea.Top, cellArea.Width(), cellArea.Height());
+    Gdiplus::BitmapData data;
+    if (bmp->LockBits(&area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite,
+                      PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
+      for (int i : indexes) {
+        TStdEmBrowser* page = GetPage(i);
+        const uint32_t* cell = page ? IconCell(page, lookOf(i)) : nullptr;
+        if (!cell) continue;
+        const TSizeRect& ir = page->IconRect;
+        if (RectIntersection(EdgeRect(ir), bounds) != EdgeRect(ir)) continue;
+        BYTE* row = static_cast<BYTE*>(data.Scan0) + (ir.Y - cellArea.Top) * data.Stride +
+                    (ir.X - cellArea.Left) * 4;
+        for (int y = 0; y < ir.Height; ++y, row += data.Stride)
+          memcpy(row, cell + static_cast<size_t>(y) * ir.Width, ir.Width * 4u);
+      }
+      bmp->UnlockBits(&data);
+      cellsCopied = true;
+    }
+  }
+
+  tickRects_.clear();
   for (int i : indexes) {
     TStdEmBrowser* page = GetPage(i);
     if (!page || page->IconRect.Width <= 0) continue;
-    // Exactly what DrawTab paints there: the tab's background under the icon, then the icon.
     const TSizeRect& ir = page->IconRect;
-    ClearArea(ir);
-    if (tabStrip_) {
-      int lookW = R(tabStrip_->GetWidth() / 3.0);
-      int look = i == ActiveIndex ? 2 : i == HoverIndex ? 1 : 0;
-      CopyCell(g, tabStrip_.get(),
-               {lookW * look + ir.X - page->TabRect.X, ir.Y - page->TabRect.Y, ir.Width, ir.Height},
-               ir);
+    const bool inside = RectIntersection(EdgeRect(ir), bounds) == EdgeRect(ir);
+    if (!(cellsCopied && inside && IconCell(page, lookOf(i)))) {
+      // Exactly what DrawTab paints there: the tab's background under the icon, then the icon.
+      ClearArea(ir);
+      if (tabStrip_) {
+        int lookW = R(tabStrip_->GetWidth() / 3.0);
+        CopyCell(g, tabStrip_.get(),
+                 {lookW * lookOf(i) + ir.X - page->TabRect.X, ir.Y - page->TabRect.Y, ir.Width,
+                  ir.Height},
+                 ir);
+      }
+      DrawIconArea(i);
     }
-    DrawIconArea(i);
     TRect r = EdgeRect(ir);
-    dirty = any ? RectUnion(dirty, r) : r;
-    any = true;
+    surface_->LocalToContainerRect(r);
+    tickRects_.push_back(r);
   }
-  if (any) PresentArea(dirty);  // one present for all of them
+  // The container composes just these areas and presents them together, once.
+  if (!tickRects_.empty()) surface_->RectsRefresh(tickRects_.data(), tickRects_.size());
 }
 
 TTabHit TstdBrowser::HitTestTabBar(int x, int y) const {

@@ -57,7 +57,10 @@ std::wstring ServiceChatUrl() {
 std::wstring GameGuideUrl() { return PortalBase() + L"/orvane/ziliao/"; }
 
 std::wstring VersionEndpointUrl(const std::wstring& versionText) {
-  return ClientServiceBase() + L"/client/version.php?game=zr&version=" + versionText;
+  return VersionEndpointUrlAt(ClientServiceBase(), versionText);
+}
+std::wstring VersionEndpointUrlAt(const std::wstring& serviceBase, const std::wstring& versionText) {
+  return serviceBase + L"/client/version.php?game=zr&version=" + versionText;
 }
 std::wstring StatisticsPageUrl() { return ClientServiceBase() + L"/CNZZ/zr.html"; }
 

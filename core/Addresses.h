@@ -26,6 +26,8 @@ std::wstring ServiceChatUrl();      // "tencent://message/?uin=...&Site=...&Menu
 std::wstring GameGuideUrl();
 // The client service.
 std::wstring VersionEndpointUrl(const std::wstring& versionText);
+// The same address on another client service base ("http://host", no trailing `/`).
+std::wstring VersionEndpointUrlAt(const std::wstring& serviceBase, const std::wstring& versionText);
 std::wstring StatisticsPageUrl();
 
 // The start page of a second-account instance: the login page with "bCookie=No" in its query

@@ -1,16 +1,364 @@
 #include "forms/FrmDeleteCache.h"
 
+#include <wininet.h>
+
+#include <algorithm>
+
+#include "core/Params.h"
+#include "forms/FrmBrowser.h"
+#include "platform/Application.h"
+#include "platform/SysUtils.h"
+#include "ui/stdUILabel.h"
+#include "ui/stdUISkin.h"
+#include "ui/stdUIbutton.h"
+#include "ui/stdUIimage.h"
+
 TFFrmDeleteCache* FFrmDeleteCache = nullptr;
 
-TFFrmDeleteCache::TFFrmDeleteCache() : TForm(L"TFFrmDeleteCache") {}
+namespace {
+
+const wchar_t kNoticeCaption[] = L"系统提示";
+const wchar_t kNothingToClean[] = L"您刚刚清除缓存完成，无需再次清理！";
+
+// Files the browser keeps beside its cache (index and settings): never deleted.
+bool IsKeptFile(const std::wstring& path) {
+  const size_t dot = path.find_last_of(L"\\:.");
+  if (dot == std::wstring::npos || path[dot] != L'.') return false;
+  const std::wstring ext = AsciiLower(path.substr(dot + 1));
+  return ext == L"txt" || ext == L"dat" || ext == L"ini";
+}
+
+// The path of an open file or folder as the system resolved it ("\\?\C:\..."), links followed
+// up to the object itself; empty when it cannot be had.
+std::wstring FinalPath(HANDLE handle) {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; attempt++) {
+    const DWORD n = GetFinalPathNameByHandleW(handle, &path[0], static_cast<DWORD>(path.size()),
+                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
+    if (n == 0) return std::wstring();
+    if (n < path.size()) {
+      path.resize(n);
+      return path;
+    }
+    path.assign(n + 1, L'\0');
+  }
+  return std::wstring();
+}
+
+// Where the cache folder really lies (its links resolved), or empty when it cannot be opened.
+std::wstring FinalFolderPath(const std::wstring& folder) {
+  HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return std::wstring();
+  std::wstring path = FinalPath(handle);
+  CloseHandle(handle);
+  if (!path.empty() && path.back() != L'\\') path += L'\\';
+  return path;
+}
+
+// Deletes one file of the cache folder whose resolved path is `finalRoot`, and never what a link
+// points to: the file itself is opened (a link is not followed where the system allows it), its
+// resolved path must lie below the cache folder (a Unix link under Wine resolves to its target and
+// is left alone), and it is deleted through that very handle, so nothing can be swapped in
+// between. False when it was not deleted (in use, read-only, outside).
+bool DeleteCacheFile(const std::wstring& path, const std::wstring& finalRoot) {
+  if (finalRoot.empty()) return false;
+  HANDLE handle = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  bool deleted = false;
+  const std::wstring resolved = FinalPath(handle);
+  if (resolved.size() > finalRoot.size() &&
+      CompareStringOrdinal(resolved.c_str(), static_cast<int>(finalRoot.size()), finalRoot.c_str(),
+                           static_cast<int>(finalRoot.size()), TRUE) == CSTR_EQUAL) {
+    FILE_DISPOSITION_INFO disposition = {TRUE};
+    deleted = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                         sizeof(disposition)) != FALSE;
+  }
+  CloseHandle(handle);
+  return deleted;
+}
+
+// A URL-cache enumeration, closed with FindCloseUrlCache.
+class TUrlCacheEnum {
+ public:
+  TUrlCacheEnum() = default;
+  ~TUrlCacheEnum() { Close(); }
+  TUrlCacheEnum(const TUrlCacheEnum&) = delete;
+  TUrlCacheEnum& operator=(const TUrlCacheEnum&) = delete;
+
+  // The first entry matching the pattern, or null when there is none.
+  INTERNET_CACHE_ENTRY_INFOW* First(const wchar_t* pattern) {
+    return Fetch([&](INTERNET_CACHE_ENTRY_INFOW* entry, DWORD* size) {
+      Close();
+      find_ = FindFirstUrlCacheEntryW(pattern, entry, size);
+      return find_ != nullptr;
+    });
+  }
+  // The next entry, or null at the end.
+  INTERNET_CACHE_ENTRY_INFOW* Next() {
+    if (!find_) return nullptr;
+    return Fetch([&](INTERNET_CACHE_ENTRY_INFOW* entry, DWORD* size) {
+      return FindNextUrlCacheEntryW(find_, entry, size) != FALSE;
+    });
+  }
+
+ private:
+  void Close() {
+    if (find_) FindCloseUrlCache(find_);
+    find_ = nullptr;
+  }
+  // Asks for the size of the entry record, then fetches it into a buffer of that size (again if
+  // the entry grew in between). The record lives until the next call.
+  template <class Call>
+  INTERNET_CACHE_ENTRY_INFOW* Fetch(Call call) {
+    for (int attempt = 0; attempt < 4; attempt++) {
+      DWORD size = 0;
+      if (call(nullptr, &size) || GetLastError() != ERROR_INSUFFICIENT_BUFFER) return nullptr;
+      size = std::max<DWORD>(size, sizeof(INTERNET_CACHE_ENTRY_INFOW));
+      buffer_.assign(size / sizeof(unsigned long long) + 1, 0);  // aligned for the record
+      auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer_.data());
+      entry->dwStructSize = sizeof(INTERNET_CACHE_ENTRY_INFOW);
+      if (call(entry, &size)) return entry;
+      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return nullptr;
+    }
+    return nullptr;
+  }
+
+  HANDLE find_ = nullptr;  // owned
+  std::vector<unsigned long long> buffer_;
+};
+
+}  // namespace
+
+TFFrmDeleteCache::TFFrmDeleteCache(HWND owner) : TForm(L"TFFrmDeleteCache"), owner_(owner) {}
+
+TFFrmDeleteCache::~TFFrmDeleteCache() = default;
 
 void TFFrmDeleteCache::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
-  params.Width = 350;
-  params.Height = 130;
+  params.Width = 343;
+  params.Height = 126;
   params.Caption = L"";
+  if (!owner_ && FFrmBrowser && FFrmBrowser->HandleAllocated()) owner_ = FFrmBrowser->Handle();
+  if (owner_) params.WndParent = owner_;
 }
 
-void TFFrmDeleteCache::FormCreate() {}
+void TFFrmDeleteCache::FormCreate() {
+  const int w = ClientWidth(), h = ClientHeight();
+  // 1. The container over the whole dialog.
+  UIcontainer = std::make_unique<TstdUIContainer>(this);
+  UIcontainer->Attach(Handle(), TRect{0, 0, w, h});
+  UIcontainer->SetBackColor(0x00FFFFFF);
+  UIcontainer->SetName(L"UIcontainer");
+  UIcontainer->OnClick = [this](TstdUIBase* sender, const std::wstring& name) {
+    CancelClick(sender, name);
+  };
+  UIcontainer->OnMouseDown = [this](TstdUIBase* sender, const std::wstring&, TMouseButton,
+                                    TShiftState, int32_t, int32_t) { BackMouseDown(sender); };
+  // 2. The dialog background, cut as a nine-grid.
+  UIcontainer->AddImage(&img_frmback, SkinDialogBackImage, L"img_frmback", 0, 0, w, h, false);
+  if (img_frmback) {
+    img_frmback->SetDrawStyle(EnumGrid);
+    img_frmback->SetGridRect(SkinDialogGridRect);
+  }
+  // 3. The close button in the top right corner.
+  TGPImage closeImage;
+  LoadSkinImage(L"btn_pub_close", RT_RCDATA, closeImage);
+  UIcontainer->AddButton(&btn_close, closeImage, L"btn_close", -1, -1, -1, -1, false);
+  if (btn_close) {
+    btn_close->SetTipText(L"点击取消/关闭");
+    btn_close->Move(w - btn_close->Width() - 8, 2, -1, -1, false);
+  }
+  // 4. The progress line.
+  UIcontainer->AddLabel(&lab_text, L"lab_text", L"正在清除缓存......", -1, -1, -1, -1, false);
+  if (lab_text) lab_text->Move(15, 40, -1, -1, true);
+  // 5. The progress bar under it.
+  const int barTop = lab_text ? lab_text->Top() + lab_text->Height() + 8 : 65;
+  pb1.Create(Handle(), lab_text ? lab_text->Left() : 15, barTop, 313, 15);
+  // 6. The cancel button in the bottom right corner.
+  TGPImage normalImage;
+  LoadSkinImage(L"btn_pub_normal", RT_RCDATA, normalImage);
+  UIcontainer->AddButton(&btn_cancel, normalImage, L"btn_cancel", -1, -1, -1, -1, false);
+  if (btn_cancel) {
+    btn_cancel->SetCaption(L"取消");
+    btn_cancel->Move(w - btn_cancel->Width() - 15, h - btn_cancel->Height() - 10, -1, -1, false);
+  }
+  // 7. The first WM_PAINT presents the surface.
+  UIcontainer->Redraw();
+}
 
-void TFFrmDeleteCache::CleanCache() {}
+LRESULT TFFrmDeleteCache::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Shown: centre over the owner first, so the dialog never shows anywhere else.
+  if (msg == WM_SHOWWINDOW && wParam && !IsWindowVisible(Handle())) CenterOverOwner();
+  return TForm::WndProc(msg, wParam, lParam);
+}
+
+void TFFrmDeleteCache::CenterOverOwner() {
+  HWND owner = GetWindow(Handle(), GW_OWNER);
+  RECT r = {};
+  WINDOWPLACEMENT placement = {sizeof(placement)};
+  if (owner && IsIconic(owner) && GetWindowPlacement(owner, &placement))
+    r = placement.rcNormalPosition;  // a minimised owner: where it will come back
+  else if (owner)
+    GetWindowRect(owner, &r);
+  MONITORINFO monitor = {sizeof(monitor)};
+  GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  // No owner of any size (the hidden application window): the middle of the screen.
+  if (r.right - r.left <= 0 || r.bottom - r.top <= 0) r = work;
+  int left = r.left + (r.right - r.left - Width()) / 2;
+  int top = r.top + (r.bottom - r.top - Height()) / 2;
+  // Keep it on the owner's screen, as a dialog over a window partly off screen should be.
+  left = std::max<int>(work.left, std::min<int>(left, work.right - Width()));
+  top = std::max<int>(work.top, std::min<int>(top, work.bottom - Height()));
+  SetPos(left, top);
+}
+
+void TFFrmDeleteCache::CleanCache() {
+  // A run is going on (this call comes from a message it handles): no second run; a cancel not
+  // yet noticed is taken back, since the dialog is shown again.
+  if (running_) {
+    cancelled_ = false;
+    return;
+  }
+  if (!HandleAllocated()) return;
+  // Ends the run on every path, an error escaping to the menu handler included.
+  struct TRunScope {
+    TFFrmDeleteCache* form;
+    ~TRunScope() {
+      form->running_ = false;
+      form->files_ = std::vector<std::wstring>();
+    }
+  } scope{this};
+  running_ = true;
+  cancelled_ = false;
+  SetLabel(L"正在搜索缓存文件...");
+  const std::wstring folder = GetInternetCacheDir();
+  if (folder.empty())
+    CacheEntryPass();
+  else
+    FilePass(folder);
+}
+
+bool TFFrmDeleteCache::Stopped() const { return cancelled_ || Application.Terminated(); }
+
+void TFFrmDeleteCache::SetLabel(const std::wstring& caption) {
+  if (lab_text) lab_text->SetCaption(caption);
+}
+
+void TFFrmDeleteCache::FilePass(const std::wstring& folder) {
+  files_.clear();
+  searchCount_ = 0;
+  CollectFiles(folder, L"*.*");
+  if (Stopped()) return;  // cancelled while searching: nothing deleted, nothing said
+  const size_t n = files_.size();
+  pb1.SetMax(100);
+  SetLabel(L"搜索缓存完成，共" + std::to_wstring(n) + L"条");
+  if (n == 0) {
+    MessageBoxW(Handle(), kNothingToClean, kNoticeCaption, MB_ICONINFORMATION | MB_OK);
+    Close();
+    return;
+  }
+  const std::wstring total = std::to_wstring(n);
+  const std::wstring finalRoot = FinalFolderPath(folder);
+  size_t deleted = 0;
+  for (size_t i = 0; i < n; i++) {
+    if (Stopped()) return;
+    // The label and the bar change every 20 files, so thousands of files go quickly.
+    if (i % 20 == 0) {
+      SetLabel(L"正在清除缓存...(" + std::to_wstring(i + 1) + L"/" + total + L")");
+      pb1.SetPosition(static_cast<int>((i + 1) * 100 / n));
+      Application.ProcessMessages();
+      if (Stopped()) return;
+    }
+    if (!IsKeptFile(files_[i]) && DeleteCacheFile(files_[i], finalRoot)) deleted++;
+  }
+  SetLabel(L"正在清除缓存...(" + total + L"/" + total + L")");
+  pb1.SetPosition(pb1.Max());
+  ReportDeleted(deleted, L"清除缓存完成，您本次共清除：", kNoticeCaption, MB_ICONINFORMATION);
+  Close();
+}
+
+void TFFrmDeleteCache::CollectFiles(std::wstring folder, const std::wstring& mask) {
+  if (folder.empty() || folder.back() != L'\\') folder += L'\\';
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + mask).c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    if (Stopped()) break;
+    // The count runs over the whole search, "." and ".." included.
+    if (++searchCount_ % 100 == 0) Application.ProcessMessages();
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      // A junction or a symbolic link leads out of the cache: never followed.
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        CollectFiles(folder + name, mask);
+    } else {
+      files_.push_back(folder + name);  // deleted only if it really lies here (DeleteCacheFile)
+    }
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+void TFFrmDeleteCache::CacheEntryPass() {
+  files_.clear();
+  pb1.SetPosition(0);
+  {
+    TUrlCacheEnum entries;
+    size_t kept = 0;
+    // No search pattern: every entry of every container. (The API knows no file masks: with
+    // "*.*" it finds nothing under Wine.) Cookies and history are told apart by their type.
+    for (INTERNET_CACHE_ENTRY_INFOW* entry = entries.First(nullptr); entry;
+         entry = entries.Next()) {
+      // Cookies and the history are not cache.
+      if (entry->CacheEntryType & (COOKIE_CACHE_ENTRY | URLHISTORY_CACHE_ENTRY)) continue;
+      if (Stopped()) return;
+      if (entry->lpszSourceUrlName) files_.push_back(entry->lpszSourceUrlName);
+      if (++kept % 100 == 0) Application.ProcessMessages();
+    }
+  }
+  if (Stopped()) return;
+  const size_t n = files_.size();
+  if (n > 0) pb1.SetMax(static_cast<int>(n));
+  size_t deleted = 0;
+  for (size_t i = 0; i < n; i++) {
+    if (Stopped()) return;
+    if (DeleteUrlCacheEntryW(files_[i].c_str())) deleted++;
+    if (i % 10 == 0) {
+      Application.ProcessMessages();
+      pb1.SetPosition(static_cast<int>(i));
+    }
+  }
+  if (Stopped()) return;
+  pb1.SetPosition(pb1.Max());
+  ReportDeleted(deleted, L"清除缓存完成，共清除：", Application.Title(), 0);
+  Close();
+}
+
+void TFFrmDeleteCache::ReportDeleted(size_t deleted, const std::wstring& doneText,
+                                     const std::wstring& caption, UINT icon) {
+  // Only what was really deleted counts; none at all is the "nothing to clean" notice.
+  if (deleted == 0)
+    MessageBoxW(Handle(), kNothingToClean, kNoticeCaption, MB_ICONINFORMATION | MB_OK);
+  else
+    MessageBoxW(Handle(), (doneText + std::to_wstring(deleted) + L"条！").c_str(), caption.c_str(),
+                icon | MB_OK);
+}
+
+void TFFrmDeleteCache::CancelClick(TstdUIBase* sender, const std::wstring& /*ctlName*/) {
+  if (sender != btn_close && sender != btn_cancel) return;
+  if (!sender) return;
+  cancelled_ = true;
+  Close();
+}
+
+void TFFrmDeleteCache::BackMouseDown(TstdUIBase* sender) {
+  if (!sender || sender != img_frmback) return;
+  // Let the system drag the dialog as by a title bar.
+  PostMessageW(Handle(), WM_LBUTTONUP, 0, 0);
+  PostMessageW(Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
+}

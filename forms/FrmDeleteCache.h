@@ -1,19 +1,82 @@
-// The cache cleaner dialog.
+// The cache cleaner dialog: deletes the browser cache while showing its progress.
+//
+// Two ways of cleaning: with the cache folder known (GetInternetCacheDir), every file below it
+// except *.txt, *.dat and *.ini is deleted (the file pass); otherwise every entry of the system's
+// URL cache that is neither a cookie nor a history entry is deleted (the cache-entry pass). The
+// run happens on the user-interface thread inside CleanCache and handles waiting messages as it
+// goes, so the dialog repaints, can be dragged, and both of its buttons cancel at any point.
+//
+// The file pass never leaves the folder: it does not descend into reparse points (junctions,
+// symbolic links), and deletes a file only through a handle of the file itself whose resolved
+// path lies in the folder (never what a link points to). Both passes report the number of files
+// (entries) actually deleted, and "nothing to clean" when that is none.
+//
+// Layout (343 x 126, borderless): one skinned container over the whole client area with the
+// dialog background "img_frmback", the close button "btn_close", the label "lab_text" and the
+// button "btn_cancel"; the standard progress bar pb1 under the label. The dialog belongs to the
+// game window and is centred over it whenever it is shown.
 #pragma once
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "platform/Form.h"
+#include "platform/ProgressBar.h"
+#include "ui/stdUIContainer.h"
+
+class TstdUIbutton;
+class TstdUIimage;
+class TstdUIlabel;
 
 class TFFrmDeleteCache : public TForm {
  public:
-  TFFrmDeleteCache();
+  // owner: the window the dialog belongs to and is centred over (not owned); null: the game
+  // window (FFrmBrowser) as it is when the dialog is created.
+  explicit TFFrmDeleteCache(HWND owner = nullptr);
+  ~TFFrmDeleteCache() override;
 
   // Finds and deletes the browser cache's files (or entries) while showing progress; returns when
-  // done or cancelled. The caller shows the dialog first.
+  // done or cancelled, having closed (hidden) the dialog. The caller shows the dialog first.
+  // Called again while a run is going on (from a message handled by that run), it starts no
+  // second run: the run going on carries on, even when it had just been cancelled.
   void CleanCache();
+  bool Running() const { return running_; }
+
+  // The skinned controls and the progress bar (owned by the container and by the form).
+  std::unique_ptr<TstdUIContainer> UIcontainer;
+  TstdUIimage* img_frmback = nullptr;
+  TstdUIbutton* btn_close = nullptr;
+  TstdUIlabel* lab_text = nullptr;
+  TstdUIbutton* btn_cancel = nullptr;
+  TProgressBar pb1;
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void FilePass(const std::wstring& folder);
+  void CacheEntryPass();
+  // Adds every file below `folder` to files_ (full paths), not entering reparse points.
+  void CollectFiles(std::wstring folder, const std::wstring& mask);
+  // The cancel handler (container OnClick) and the drag handler (container OnMouseDown).
+  void CancelClick(TstdUIBase* sender, const std::wstring& ctlName);
+  void BackMouseDown(TstdUIBase* sender);
+  // A run stops when it was cancelled or the program is ending.
+  bool Stopped() const;
+  void SetLabel(const std::wstring& caption);
+  // The final report: how many were deleted, or "nothing to clean" when none was.
+  void ReportDeleted(size_t deleted, const std::wstring& doneText, const std::wstring& caption,
+                     UINT icon);
+  void CenterOverOwner();
+
+  HWND owner_;  // not owned
+  bool cancelled_ = false;
+  bool running_ = false;
+  unsigned searchCount_ = 0;         // entries seen by the running search, "." and ".." included
+  std::vector<std::wstring> files_;  // the things to delete: paths, or URLs of cache entries
 };
 
 extern TFFrmDeleteCache* FFrmDeleteCache;  // not owned: the application owns every form

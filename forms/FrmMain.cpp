@@ -7,6 +7,7 @@
 #include "forms/FrmLogin.h"
 #include "platform/Application.h"
 #include "services/TipThread.h"
+#include "services/UpdateCheck.h"
 
 #include <float.h>
 #include <mshtmhst.h>
@@ -87,10 +88,19 @@ void TFFrmMain::FormCreate() {
   if (surface_.Image)
     SetSize(static_cast<int>(surface_.Image->GetWidth()),
             static_cast<int>(surface_.Image->GetHeight()));
-  // 7. Pushed once; the system keeps the content from now on.
+  // 7. Pushed once; the system keeps the content from now on, so the surface and the decoded
+  //    picture (2.5 MB each) are let go at once: nothing in this window is ever drawn again.
   SetupLayeredSurface(Handle(), surface_);
   PushLayeredSurface(Handle(), surface_);
-  // 8. The statistics page, loaded once per launcher start.
+  surface_.Release();
+  surface_.Image.reset();
+  // 8. The statistics page waits until the window is on screen: the browser control it needs
+  //    is the costliest part of the start and nobody sees it (LoadStatisticsPage).
+  PostMessageW(Handle(), kLoadStatisticsPage, 0, 0);
+}
+
+void TFFrmMain::LoadStatisticsPage() {
+  if (embdwb1) return;  // once per launcher start
   embdwb1 = std::make_unique<TWebBrowser>(Handle());
   embdwb1->SetBounds(40, -56, 89, 41);
   embdwb1->SetSilent(false);
@@ -98,7 +108,8 @@ void TFFrmMain::FormCreate() {
   embdwb1->SetUserInterfaceOptions(DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME);
   embdwb1->SetVisible(true);
   embdwb1->Navigate(StatisticsPageUrl());
-  // 9. The tip thread runs by itself and frees itself.
+  // 9. The start-up update check and the tip thread run by themselves and free themselves.
+  StartUpdateCheck(false);
   StartShowTipProcess();
 }
 
@@ -177,6 +188,9 @@ LRESULT TFFrmMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (FFrmLogin && FFrmLogin->HandleAllocated() && FFrmLogin->Visible() && FFrmLogin->Placed)
         PlaceLogin();
       break;
+    case kLoadStatisticsPage:
+      LoadStatisticsPage();
+      return 0;
     case WM_PAINT: {
       // A layered window shows its pushed content; just validate.
       PAINTSTRUCT ps;

@@ -30,8 +30,15 @@ class TFFrmMain : public TForm {
   static THotRect HotRectAt(int x, int y);  // x, y in client coordinates
 
   // The hidden statistics page (owned): 89 x 41 at (40, -56), outside the visible picture. A
-  // layered window draws none of its child windows; the page is only loaded, never read.
+  // layered window draws none of its child windows; the page is only loaded, never read. Made
+  // by LoadStatisticsPage, so null until the window is up.
   std::unique_ptr<TWebBrowser> embdwb1;
+  // Creates embdwb1 and loads the statistics page, once. Creation posts it to the window, so it
+  // runs from the message loop, after the application has shown the window: the browser control
+  // costs more start-up time than everything else the window does and shows nothing.
+  void LoadStatisticsPage();
+  // The message creation posts for it.
+  static const UINT kLoadStatisticsPage = WM_APP + 1;
 
  protected:
   void CreateParams(TCreateParams& params) override;
@@ -45,7 +52,7 @@ class TFFrmMain : public TForm {
   void FormMouseUp(int x, int y);
   void CloseButtonClick();
 
-  TLayeredSurface surface_;    // the pushed picture
+  TLayeredSurface surface_;    // the picture while it is pushed; empty afterwards
   HCURSOR cursor_ = nullptr;   // the cursor shown over the client area (not owned: shared)
 };
 

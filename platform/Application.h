@@ -29,8 +29,12 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  // Registers the common controls and creates the hidden application window.
-  void Initialize();
+  // Registers the common controls (with `commonControlsLater`, LoadCommonControls does it when it
+  // is first called) and creates the hidden application window.
+  void Initialize(bool commonControlsLater = false);
+  // Loads the common-controls library and registers its window classes (tooltips, progress
+  // bars...); once, later calls do nothing. Whatever creates such a window calls it first.
+  void LoadCommonControls();
 
   const std::wstring& Title() const { return title_; }
   void SetTitle(const std::wstring& title);
@@ -91,6 +95,7 @@ class TApplication {
   TForm* mainForm_ = nullptr;  // not owned (owned by forms_)
   std::vector<std::unique_ptr<TForm>> forms_;
   bool terminated_ = false;
+  bool commonControlsLoaded_ = false;
 };
 
 // The process's application object.

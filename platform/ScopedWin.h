@@ -27,19 +27,31 @@ class ScopedGdiplus {
   bool ok_ = false;
 };
 
-// OLE on the calling thread (single-threaded apartment), needed by the browser control.
+// OLE on the calling thread (single-threaded apartment), needed by the browser control. Started
+// at construction, or with `later` at the first Initialize (starting OLE can take a good part of
+// a second on a busy system: the program puts its start window on screen first). Shut down with
+// the holder, on the same thread.
 class ScopedOleInit {
  public:
-  ScopedOleInit() : hr_(OleInitialize(nullptr)) {}
+  struct TLater {};
+  static constexpr TLater later{};
+  ScopedOleInit() { Initialize(); }
+  explicit ScopedOleInit(TLater) {}
   ~ScopedOleInit() {
     if (SUCCEEDED(hr_)) OleUninitialize();
   }
   ScopedOleInit(const ScopedOleInit&) = delete;
   ScopedOleInit& operator=(const ScopedOleInit&) = delete;
+  // Starts OLE unless this holder already did (once only, however often it is called).
+  void Initialize() {
+    if (!started_) hr_ = OleInitialize(nullptr);
+    started_ = true;
+  }
   bool ok() const { return SUCCEEDED(hr_); }
 
  private:
-  HRESULT hr_;
+  HRESULT hr_ = E_FAIL;  // OleInitialize's result; a failure is never balanced
+  bool started_ = false;
 };
 
 // A window's device context from GetDC, released with ReleaseDC.

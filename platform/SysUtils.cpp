@@ -1,11 +1,13 @@
 #include "platform/SysUtils.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 #include <urlmon.h>
 #include <wininet.h>
 
 #include <vector>
 
+#include "core/CacheFolder.h"
 #include "core/ListViewRecord.h"
 #include "core/Params.h"
 #include "platform/Application.h"
@@ -283,6 +285,29 @@ bool FindDesktopIcon(TListViewLayout layout, HWND listWindow, const std::wstring
   return false;
 }
 
+namespace {
+
+// The folders the cache cleaner must never empty (nor one above them), upper-cased like the folder
+// they are compared with: the user's profile, Windows, and both Program Files folders.
+std::vector<std::wstring> ProtectedFolders() {
+  std::vector<std::wstring> folders;
+  wchar_t path[MAX_PATH] = {};
+  for (int csidl : {CSIDL_PROFILE, CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_PROGRAM_FILES,
+                    CSIDL_PROGRAM_FILESX86})
+    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
+      folders.push_back(path);
+  // A 32-bit program sees "Program Files (x86)" above; the 64-bit one is named here.
+  for (const wchar_t* name : {L"ProgramW6432", L"USERPROFILE", L"SystemRoot"}) {
+    const DWORD n = GetEnvironmentVariableW(name, path, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) folders.push_back(path);
+  }
+  for (std::wstring& folder : folders)
+    if (!folder.empty()) CharUpperBuffW(&folder[0], static_cast<DWORD>(folder.size()));
+  return folders;
+}
+
+}  // namespace
+
 std::wstring GetInternetCacheDir() {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER,
@@ -297,12 +322,22 @@ std::wstring GetInternetCacheDir() {
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::wstring();
   value[MAX_PATH] = L'\0';
   std::wstring folder(value);
-  // An empty value names no folder (a lone "\" would be the root of the drive, which the cache
-  // cleaner must never empty).
   if (folder.empty()) return std::wstring();
   if (folder.back() != L'\\') folder += L'\\';
   wchar_t expanded[MAX_PATH] = {};
   DWORD n = ExpandEnvironmentStringsW(folder.c_str(), expanded, MAX_PATH);
   if (n == 0 || n > MAX_PATH) return std::wstring();  // does not fit: no usable folder
-  return expanded;
+  // The cleaner deletes every file below this folder: a relative path, a drive root or a system
+  // folder (as "\\", "C:", "%SystemDrive%" or "." would give) is no cache folder. Relative paths
+  // are refused before GetFullPathNameW would resolve them against the current folder.
+  if (!IsFullyQualifiedPath(expanded)) return std::wstring();
+  wchar_t full[MAX_PATH] = {};
+  n = GetFullPathNameW(expanded, MAX_PATH, full, nullptr);
+  if (n == 0 || n >= MAX_PATH) return std::wstring();
+  folder = full;
+  if (folder.back() != L'\\') folder += L'\\';
+  std::wstring upper = folder;
+  CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+  if (!IsSafeCacheFolder(upper, ProtectedFolders())) return std::wstring();
+  return folder;
 }

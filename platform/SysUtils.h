@@ -72,5 +72,7 @@ bool FindDesktopIcon(TListViewLayout layout, HWND listWindow, const std::wstring
                      TRect& itemRect, int& captionWidth);
 
 // The browser cache folder from the user's shell folders ("Cache"), environment references
-// expanded, with a trailing `\`; empty when it cannot be read.
+// expanded, as a full path with a trailing `\`. Empty when it cannot be read, and for a folder the
+// cache cleaner must not empty: relative, a drive or share root, the user's profile, Windows,
+// Program Files, or a folder above one of them.
 std::wstring GetInternetCacheDir();

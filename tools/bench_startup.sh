@@ -1,8 +1,9 @@
 #!/bin/bash
 # Start-up benchmark (not a test): under Wine, the time from process start to the start window
 # being on screen, against a minimal reference program that shows the same picture as a layered
-# window (tools/bench/ref_layered.cpp). Prints the ratio, the size of the 32-bit product and the
-# launcher's private memory once its window shows.
+# window (tools/bench/ref_layered.cpp). Prints the ratio, the size of the 32-bit product (stripped,
+# every skin inside) and the launcher's private memory once its window shows, against the
+# reference's.
 # Usage (after tools/test.sh or tools/run.sh built everything): bash tools/bench_startup.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -53,7 +54,7 @@ exe_bytes=$(stat -c %s build/win32/OrvaneLauncher.exe)
 echo
 echo "start window on screen: launcher ${launcher_ms} ms, reference ${ref_ms} ms (median of $runs, $WINE_ARCH build under Wine)"
 awk -v a="$launcher_ms" -v b="$ref_ms" -v c="$launcher_min" -v d="$ref_min" \
-  'BEGIN{printf "ratio launcher/reference: %.2f of the medians, %.2f of the fastest runs (%.1f / %.1f ms) (target <= 1.3)\n", a/b, c/d, c, d}'
-awk -v s="$exe_bytes" 'BEGIN{printf "exe size (32-bit product): %d bytes = %.2f MB (target <= 2 MB)\n", s, s/1048576}'
+  'BEGIN{printf "ratio launcher/reference: %.2f of the medians, %.2f of the fastest runs (%.1f / %.1f ms) (target <= 1.1)\n", a/b, c/d, c, d}'
+awk -v s="$exe_bytes" 'BEGIN{printf "exe size (32-bit product, stripped): %d bytes = %.2f MB (target <= 0.8 MB)\n", s, s/1048576}'
 awk -v k="$private_kb" -v r="$ref_private_kb" \
-  'BEGIN{printf "launcher private memory once shown: %.1f MB (reference %.1f MB; target <= 25 MB)\n", k/1024, r/1024}'
+  'BEGIN{printf "private memory once shown: launcher %.1f MB, reference %.1f MB, ratio %.2f (target <= 1.2)\n", k/1024, r/1024, k/r}'

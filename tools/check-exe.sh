@@ -1,7 +1,10 @@
 #!/bin/bash
-# Checks the product: a PE32 GUI executable that needs no DLL beside it (system DLLs only).
+# Checks the product: a PE32 GUI executable that needs no DLL beside it (system DLLs only), shipped
+# stripped (its symbols live in EXE.debug beside it) and no larger than the size bound.
+# Usage: check-exe.sh EXE [MAX_BYTES]   (default bound 0.8 MB = 838860 bytes)
 set -euo pipefail
 exe=$1
+max_bytes=${2:-838860}
 objdump=i686-w64-mingw32-objdump
 fmt=$($objdump -f "$exe" | grep -o 'file format [a-z0-9-]*' || true)
 [[ "$fmt" == "file format pei-i386" ]] || { echo "check-exe: $exe is not PE32 ($fmt)"; exit 1; }
@@ -10,4 +13,9 @@ grep -q 'Subsystem.*0002' <<<"$headers" || { echo "check-exe: $exe is not a GUI 
 allowed='^(kernel32|user32|gdi32|gdiplus|comctl32|comdlg32|ole32|oleaut32|wininet|urlmon|winmm|shlwapi|shell32|advapi32|version|msvcrt|ws2_32|uxtheme|imm32|api-ms-win-.*)\.dll$'
 bad=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | grep -Ev "$allowed" || true)
 [[ -z "$bad" ]] || { echo "check-exe: unexpected DLL imports: $bad"; exit 1; }
-echo "check-exe: $exe is a PE32 GUI program importing system DLLs only ($(stat -c %s "$exe") bytes)"
+debug_sections=$($objdump -h "$exe" | awk '$2 ~ /^\.debug_/ {print $2}' | tr '\n' ' ')
+[[ -z "$debug_sections" ]] || { echo "check-exe: $exe is not stripped ($debug_sections)"; exit 1; }
+[[ -s "$exe.debug" ]] || { echo "check-exe: no symbol file $exe.debug beside it"; exit 1; }
+size=$(stat -c %s "$exe")
+(( size <= max_bytes )) || { echo "check-exe: $exe is $size bytes, more than $max_bytes"; exit 1; }
+echo "check-exe: $exe is a stripped PE32 GUI program importing system DLLs only ($size bytes, bound $max_bytes)"

@@ -13,9 +13,11 @@ the same pictures.
 Theme: a light, clean blue-and-white frame for the game window and dialogs (their captions and
 labels are drawn in dark grey by the program), and a painted night-sky banner on the start window.
 """
+import io
 import math
 import os
 import random
+import struct
 import sys
 
 from PIL import Image, ImageChops, ImageDraw, ImageFilter, ImageFont
@@ -790,6 +792,34 @@ def write_rc(names):
         f.write("\n".join(lines) + "\n")
 
 
+def write_app_icon(big, path):
+    """The emblem at the usual icon sizes. The small ones are classic bitmap entries, readable by
+    every Windows version's icon loader; the 256-pixel one is stored PNG-compressed, as Windows
+    Vista and later read it (uncompressed it would be a quarter of a megabyte of the executable)."""
+    small = [(16, 16), (24, 24), (32, 32), (48, 48), (64, 64)]
+    buf = io.BytesIO()
+    big.save(buf, format="ICO", bitmap_format="bmp", sizes=small)
+    data = buf.getvalue()
+    count = struct.unpack_from("<HHH", data, 0)[2]
+    entries = []  # (directory entry without its offset, image bytes)
+    for i in range(count):
+        w, h, colors, res, planes, bpp, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
+        entries.append((struct.pack("<BBBBHHI", w, h, colors, res, planes, bpp, size),
+                        data[offset:offset + size]))
+    png = io.BytesIO()
+    big.convert("RGBA").save(png, format="PNG", optimize=True)
+    png = png.getvalue()
+    entries.append((struct.pack("<BBBBHHI", 0, 0, 0, 0, 1, 32, len(png)), png))  # 0 means 256
+    out = [struct.pack("<HHH", 0, 1, len(entries))]
+    offset = 6 + 16 * len(entries)
+    for head, body in entries:
+        out.append(head + struct.pack("<I", offset))
+        offset += len(body)
+    out.extend(body for _, body in entries)
+    with open(path, "wb") as f:
+        f.write(b"".join(out))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pics = build_all()
@@ -800,11 +830,7 @@ def main():
         assert img.size == SIZES[name], (name, img.size)
         img.convert("RGBA").save(os.path.join(OUT, name.lower() + ".png"), optimize=True)
     write_rc(order)
-    # Application icon: the emblem at the usual sizes.
-    big = emblem(256)
-    # Classic bitmap entries, readable by every Windows version's icon loader.
-    big.save(os.path.join(ROOT, "resources", "app.ico"), bitmap_format="bmp",
-             sizes=[(16, 16), (24, 24), (32, 32), (48, 48), (64, 64), (256, 256)])
+    write_app_icon(emblem(256), os.path.join(ROOT, "resources", "app.ico"))
     print("wrote %d pictures to %s" % (len(order), OUT))
 
 

@@ -273,12 +273,18 @@ void TstdUIContainer::RectRedraw(const TRect& rect) {
   // The back colour blends over what is there (a transparent BackColor keeps the old pixels).
   // The fill covers exactly the rectangle's pixels: aliased, so no half-covered seam is left
   // around it in the surface.
-  Gdiplus::Graphics* g = params_.Graphics.get();
-  Gdiplus::SmoothingMode smoothing = g->GetSmoothingMode();
-  g->SetSmoothingMode(Gdiplus::SmoothingModeNone);
-  Gdiplus::SolidBrush brush{Gdiplus::Color(params_.BackColor)};
-  g->FillRectangle(&brush, rect.Left, rect.Top, rect.Width(), rect.Height());
-  g->SetSmoothingMode(smoothing);
+  // A fully transparent BackColor blends to nothing: no fill at all then.
+  if (params_.BackColor >> 24) {
+    Gdiplus::Graphics* g = params_.Graphics.get();
+    Gdiplus::Color back(params_.BackColor), current;
+    if (!backBrush_ || backBrush_->GetColor(&current) != Gdiplus::Ok ||
+        current.GetValue() != back.GetValue())
+      backBrush_ = std::make_unique<Gdiplus::SolidBrush>(back);
+    Gdiplus::SmoothingMode smoothing = g->GetSmoothingMode();
+    g->SetSmoothingMode(Gdiplus::SmoothingModeNone);
+    g->FillRectangle(backBrush_.get(), rect.Left, rect.Top, rect.Width(), rect.Height());
+    g->SetSmoothingMode(smoothing);
+  }
   for (size_t i = 0; i < elements_.size(); i++)
     if (elements_[i]) elements_[i]->RectRedraw(rect);
 }
@@ -324,6 +330,18 @@ void TstdUIContainer::Refresh() {
 void TstdUIContainer::RectRefresh(const TRect& rect) {
   RectRedraw(rect);
   RectPresent(rect);
+}
+
+void TstdUIContainer::RectsRefresh(const TRect* rects, size_t count) {
+  TRect all;
+  bool any = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!RectNotEmpty(rects[i])) continue;
+    RectRedraw(rects[i]);
+    all = any ? RectUnion(all, rects[i]) : rects[i];
+    any = true;
+  }
+  if (any) RectPresent(all);
 }
 
 // ---- Finding elements and coordinates -----------------------------------------------------------

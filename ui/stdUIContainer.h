@@ -164,6 +164,10 @@ class IstdUIContainer {
   virtual void RectPresent(const TRect& rect) = 0;
   virtual void Refresh() = 0;
   virtual void RectRefresh(const TRect& rect) = 0;
+  // Composes each of count rectangles and presents the rectangle that holds them all, once: a
+  // change made of many small parts (the tab bar's loading icons) costs one copy to the window
+  // and no composing between the parts.
+  virtual void RectsRefresh(const TRect* rects, size_t count) = 0;
   // Both return the element's kind (0 when nothing matches, element then untouched).
   // FindByName compares names without regard to ASCII case; the first added wins.
   virtual uint8_t FindByName(const std::wstring& name, TstdUIBase** element) const = 0;
@@ -246,6 +250,7 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   void RectPresent(const TRect& rect) override;
   void Refresh() override;
   void RectRefresh(const TRect& rect) override;
+  void RectsRefresh(const TRect* rects, size_t count) override;
   uint8_t FindByName(const std::wstring& name, TstdUIBase** element) const override;
   uint8_t HitTest(TPoint point, TstdUIBase** element) const override;
   void ToContainerPoint(TPoint& point) const override;
@@ -282,6 +287,8 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   // by the surface image). Lets an opaque surface go to the window with a plain BitBlt.
   Gdiplus::Image* dibImage_ = nullptr;  // not owned: the surface it belongs to
   HDC dibDC_ = nullptr;                 // owned by that surface
+  // RectRedraw's fill in BackColor, made when the colour first needs it (not once per redraw).
+  std::unique_ptr<Gdiplus::SolidBrush> backBrush_;
 };
 
 // ---- Helpers the element kinds share -------------------------------------------------------------

@@ -95,6 +95,13 @@ void TstdUIGraphics::RectRefresh(const TRect& destRect) {
   container_->RectRefresh(destRect);
 }
 
+void TstdUIGraphics::RectsRefresh(const TRect* destRects, size_t count) {
+  if (!container_) return;
+  if (OnRectRefresh)
+    for (size_t i = 0; i < count; ++i) OnRectRefresh(this, destRects[i]);
+  container_->RectsRefresh(destRects, count);
+}
+
 void TstdUIGraphics::EventMouseMsg(TWMMouse& pMouse) {
   if (pMouse.Msg == WM_MOUSEMOVE && !params_.Entered) {
     params_.Entered = true;

@@ -73,6 +73,9 @@ class TstdUIGraphics : public TstdUIBase {
   void RectRedraw(const TRect& destRect) override;
   void Refresh() override;
   void RectRefresh(const TRect& destRect) override;
+  // RectRefresh of several rectangles (container coordinates) with one present of the rectangle
+  // that holds them (IstdUIContainer::RectsRefresh); OnRectRefresh reports each of them.
+  void RectsRefresh(const TRect* destRects, size_t count);
   void EventMouseMsg(TWMMouse& pMouse) override;
   // -1 keeps a value; a new surface when both a width and a height are given (no OnResize).
   void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;

@@ -1,5 +1,7 @@
 #include "ui/stdUItooltip.h"
 
+#include "platform/Application.h"
+
 namespace {
 bool IsBlank(const std::wstring& s) {
   return s.find_first_not_of(L" \t\r\n\v\f") == std::wstring::npos;
@@ -24,6 +26,7 @@ bool TstdUItooltip::CreateTip(HWND Owner, const std::wstring& Text, bool Balloon
   text_ = Text;
   if (IsBlank(text_)) return false;
   DWORD style = TTS_ALWAYSTIP | TTS_NOPREFIX | (Balloon ? TTS_BALLOON : 0);
+  Application.LoadCommonControls();  // the tooltip class
   tipWindow_ = CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, style, CW_USEDEFAULT, CW_USEDEFAULT,
                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                GetModuleHandleW(nullptr), nullptr);

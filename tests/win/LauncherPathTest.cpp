@@ -7,51 +7,12 @@
 #include "LauncherFormsFixture.h"
 #include "TestSupport.h"
 
-#include <atomic>
 #include <string>
-#include <thread>
+#include <vector>
 
 using namespace testsupport;
 
 namespace {
-
-// Answers the next "系统提示" message box of this process with `button` from another thread and
-// keeps its text.
-class TQuestionAnswerer {
- public:
-  explicit TQuestionAnswerer(int button)
-      : thread_([this, button] {
-          TStopwatch watch;
-          while (!stop_ && watch.Ms() < 20000) {
-            HWND box = FindWindowW(L"#32770", L"系统提示");
-            DWORD pid = 0;
-            if (box) GetWindowThreadProcessId(box, &pid);
-            if (box && pid == GetCurrentProcessId() && IsWindowVisible(box)) {
-              wchar_t text[256] = {};
-              GetDlgItemTextW(box, 0xFFFF, text, 256);
-              question_ = text;
-              PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
-              return;
-            }
-            Sleep(20);
-          }
-        }) {}
-  ~TQuestionAnswerer() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-  }
-  // The question's text, once it has been answered (empty when none came within 20 s).
-  std::wstring Question() {
-    if (thread_.joinable()) thread_.join();
-    return question_;
-  }
-
- private:
-  std::atomic<bool> stop_{false};
-  std::wstring question_;
-  std::thread thread_;
-};
 
 class LauncherPath : public LauncherForms {};
 
@@ -99,16 +60,20 @@ TEST_F(LauncherPath, FromTheStartPageToTheGameAndBackToTheStartWindow) {
 
   // Closing the tab asks about the account; Cancel keeps it, OK closes it.
   {
-    TQuestionAnswerer answer(IDCANCEL);
+    TMessageBoxAnswerer answer(L"系统提示", IDCANCEL);
     Tabs().CloseTab(0);
-    EXPECT_EQ(answer.Question(), L"确定要退出账号：玩家一  ？");
+    const TMessageBoxView box = answer.Seen();
+    EXPECT_EQ(box.text, L"确定要退出账号：玩家一  ？");
+    EXPECT_TRUE(box.informationIcon);
+    EXPECT_EQ(box.buttons, (std::vector<int>{IDOK, IDCANCEL}));
+    EXPECT_EQ(box.owner, game->Handle());
   }
   EXPECT_EQ(Tabs().GetCount(), 1);
   EXPECT_TRUE(game->Visible());
   {
-    TQuestionAnswerer answer(IDOK);
+    TMessageBoxAnswerer answer(L"系统提示", IDOK);
     Tabs().CloseTab(0);
-    EXPECT_EQ(answer.Question(), L"确定要退出账号：玩家一  ？");
+    EXPECT_EQ(answer.Seen().text, L"确定要退出账号：玩家一  ？");
   }
   EXPECT_EQ(Tabs().GetCount(), 0);
   // Back at the start window with its overlay, where the page was left.

@@ -86,6 +86,10 @@ TEST_F(LauncherProcess, PlainStartCreatesTheSixLauncherWindowsAndShowsTheStartWi
     DWORD pid = 0;
     GetWindowThreadProcessId(start, &pid);
     EXPECT_EQ(pid, launcher.Id());
+    // Shown by the message loop once every window is created (the last one exists a moment
+    // before its creation steps end).
+    TStopwatch shown;
+    while (!IsWindowVisible(start) && shown.Ms() < 5000) PumpFor(20);
     EXPECT_TRUE(IsWindowVisible(start));
     EXPECT_TRUE(GetWindowLongPtrW(start, GWL_EXSTYLE) & WS_EX_APPWINDOW);
     // The application title.

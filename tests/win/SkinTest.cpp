@@ -4,7 +4,9 @@
 
 #include "ui/stdUISkin.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -283,4 +285,51 @@ TEST(SkinArt, StartPictureButtonsFillTheirHotRectanglesExactly) {
   EXPECT_EQ(px(0, 587) >> 24, 0u);
   EXPECT_EQ(px(1054, 587) >> 24, 0u);
   EXPECT_EQ(px(1054, 120) >> 24, 0u);
+}
+
+// The application icon: classic bitmaps for the small sizes and the 256-pixel image stored as a
+// PNG (a quarter of a megabyte less in the executable), which the system's icon loader decodes.
+TEST(AppIcon, TheLargeImageIsAPngThatLoadsAsA256PixelIcon) {
+  HMODULE self = GetModuleHandleW(nullptr);
+  HRSRC groupRes = FindResourceW(self, L"MAINICON", RT_GROUP_ICON);
+  ASSERT_NE(groupRes, nullptr);
+  auto* group = static_cast<BYTE*>(LockResource(LoadResource(self, groupRes)));
+  ASSERT_NE(group, nullptr);
+  for (int size : {16, 24, 32, 48, 64, 256}) {
+    SCOPED_TRACE(size);
+    const int id = LookupIconIdFromDirectoryEx(group, TRUE, size, size, LR_DEFAULTCOLOR);
+    HRSRC res = FindResourceW(self, MAKEINTRESOURCEW(id), RT_ICON);
+    ASSERT_NE(res, nullptr);
+    const DWORD bytes = SizeofResource(self, res);
+    auto* data = static_cast<BYTE*>(LockResource(LoadResource(self, res)));
+    ASSERT_NE(data, nullptr);
+    const bool png = bytes > 8 && memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
+    EXPECT_EQ(png, size == 256);
+    if (size == 256) EXPECT_LT(bytes, 64u * 1024u);
+    HICON icon = CreateIconFromResourceEx(data, bytes, TRUE, 0x00030000, size, size,
+                                          LR_DEFAULTCOLOR);
+    ASSERT_NE(icon, nullptr);
+    ICONINFO info = {};
+    ASSERT_TRUE(GetIconInfo(icon, &info));
+    BITMAP bm = {};
+    GetObjectW(info.hbmColor, sizeof(bm), &bm);
+    EXPECT_EQ(bm.bmWidth, size);
+    EXPECT_EQ(bm.bmHeight, size);
+    // The emblem: its centre is opaque, its corner transparent.
+    std::vector<DWORD> px(static_cast<size_t>(size) * size);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = size;
+    bi.bmiHeader.biHeight = -size;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    HDC dc = GetDC(nullptr);
+    EXPECT_EQ(GetDIBits(dc, info.hbmColor, 0, size, px.data(), &bi, DIB_RGB_COLORS), size);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(px[static_cast<size_t>(size / 2) * size + size / 2] >> 24, 0xFFu);
+    EXPECT_LT(px[0] >> 24, 0x10u);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    DestroyIcon(icon);
+  }
 }

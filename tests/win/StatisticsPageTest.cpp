@@ -1,17 +1,22 @@
-// The start window's hidden statistics page: created with the window, outside the visible
+// The start window's hidden statistics page: created once the window is on screen (the browser
+// control behind it is the costliest part of the start and shows nothing), outside the visible
 // picture, and asked once for the statistics address.
 #include <gtest/gtest.h>
 
 #include "core/Addresses.h"
 #include "forms/FrmMain.h"
+#include "platform/Application.h"
 #include "platform/ScriptedWebEngine.h"
 
 #include <mshtmhst.h>
 
-TEST(StatisticsPage, StartWindowLoadsItOnceInAHiddenBrowser) {
+TEST(StatisticsPage, StartWindowLoadsItOnceInAHiddenBrowserOnceItIsShown) {
   ScopedScriptedWebEngines scripted;
   TFFrmMain main;
   main.Create();
+  EXPECT_FALSE(main.embdwb1) << "no browser control before the window is on screen";
+  main.Show();
+  Application.ProcessMessages();
   ASSERT_TRUE(main.embdwb1);
   TWebBrowser* page = main.embdwb1.get();
   TScriptedWebEngine* engine = TScriptedWebEngine::Of(page);
@@ -27,4 +32,8 @@ TEST(StatisticsPage, StartWindowLoadsItOnceInAHiddenBrowser) {
   EXPECT_TRUE(page->DisableCtrlN);
   EXPECT_EQ(page->UserInterfaceOptions(),
             static_cast<DWORD>(DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME));
+  // Once per launcher start.
+  main.LoadStatisticsPage();
+  EXPECT_EQ(main.embdwb1.get(), page);
+  EXPECT_EQ(engine->navigations.size(), 1u);
 }

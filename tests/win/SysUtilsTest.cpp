@@ -12,39 +12,6 @@ using namespace testsupport;
 
 namespace {
 
-// Sets, and afterwards restores, the "Cache" value of the user's shell folders.
-class TCacheFolderValue {
- public:
-  TCacheFolderValue() {
-    RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_,
-                    nullptr);
-    DWORD size = sizeof(old_);
-    had_ = RegQueryValueExW(key_, L"Cache", nullptr, &oldType_, old_, &size) == ERROR_SUCCESS;
-    oldSize_ = size;
-  }
-  ~TCacheFolderValue() {
-    if (had_)
-      RegSetValueExW(key_, L"Cache", 0, oldType_, old_, oldSize_);
-    else
-      RegDeleteValueW(key_, L"Cache");
-    RegCloseKey(key_);
-  }
-  void Set(DWORD type, const std::wstring& value) {
-    RegSetValueExW(key_, L"Cache", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-  }
-  void Delete() { RegDeleteValueW(key_, L"Cache"); }
-
- private:
-  static constexpr const wchar_t* kKey =
-      L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
-  HKEY key_ = nullptr;
-  bool had_ = false;
-  DWORD oldType_ = 0;
-  DWORD oldSize_ = 0;
-  BYTE old_[4096] = {};
-};
-
 TEST(GetInternetCacheDir, ExpandsTheRegistryValueAndEndsWithABackslash) {
   TCacheFolderValue value;
   wchar_t profile[MAX_PATH] = {};
@@ -63,6 +30,48 @@ TEST(GetInternetCacheDir, ExpandsTheRegistryValueAndEndsWithABackslash) {
   EXPECT_EQ(GetInternetCacheDir(), L"");
   value.Delete();
   EXPECT_EQ(GetInternetCacheDir(), L"");
+}
+
+TEST(GetInternetCacheDir, RefusesRootsRelativePathsAndSystemFolders) {
+  // The cache cleaner deletes every file below this folder: none of these may come back.
+  TCacheFolderValue value;
+  const struct {
+    DWORD type;
+    const wchar_t* value;
+  } refused[] = {
+      {REG_SZ, L"\\"},
+      {REG_SZ, L"C:"},
+      {REG_SZ, L"C:\\"},
+      {REG_EXPAND_SZ, L"%SystemDrive%"},
+      {REG_SZ, L"."},
+      {REG_SZ, L".."},
+      {REG_SZ, L"Cache"},
+      {REG_SZ, L"  "},
+      {REG_SZ, L"C:Cache"},
+      {REG_SZ, L"\\\\?\\C:\\Cache"},
+      {REG_SZ, L"C:\\Cache\\.."},
+      {REG_SZ, L"C:\\Cache\\..\\..\\.."},
+      {REG_EXPAND_SZ, L"%USERPROFILE%"},
+      {REG_EXPAND_SZ, L"%USERPROFILE%\\.."},
+      {REG_EXPAND_SZ, L"%SystemRoot%"},
+      {REG_EXPAND_SZ, L"%WINDIR%\\system32"},
+      {REG_EXPAND_SZ, L"%ProgramFiles%"},
+      {REG_SZ, L"c:\\USERS"},
+  };
+  for (const auto& c : refused) {
+    value.Set(c.type, c.value);
+    EXPECT_EQ(GetInternetCacheDir(), L"") << Narrow(c.value);
+  }
+  // Below those folders, or elsewhere on a drive, it is a cache folder; steps that climb are
+  // resolved first.
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  value.Set(REG_EXPAND_SZ, L"%SystemRoot%\\Temp");
+  EXPECT_EQ(GetInternetCacheDir(), std::wstring(windows) + L"\\Temp\\");
+  value.Set(REG_SZ, L"C:\\Cache\\..\\Other");
+  EXPECT_EQ(GetInternetCacheDir(), L"C:\\Other\\");
+  value.Set(REG_SZ, L"\\\\server\\share\\cache");
+  EXPECT_EQ(GetInternetCacheDir(), L"\\\\server\\share\\cache\\");
 }
 
 TEST(WaitWithMessages, SleepsInStepsAndKeepsMessagesFlowing) {

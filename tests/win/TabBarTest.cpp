@@ -5,9 +5,11 @@
 #include "browser/stdBrowser.h"
 #include "platform/Application.h"
 #include "platform/ScriptedWebEngine.h"
+#include "tests/win/AllocationCount.h"
 #include "tests/win/TabTestSupport.h"
 #include "ui/stdUIContainer.h"
 #include "ui/stdUIGraphics.h"
+#include "ui/stdUISkin.h"
 
 #include <memory>
 #include <string>
@@ -46,19 +48,36 @@ Gdiplus::ARGB Pixel(Gdiplus::Image* image, int x, int y) {
   return c.GetValue();
 }
 
-// The surface's pixels (its bitmap may be replaced by ClearRect, so always read it afresh).
-std::vector<Gdiplus::ARGB> Snapshot(TstdUIGraphics* s) {
-  auto* bmp = static_cast<Gdiplus::Bitmap*>(s->Image().get());
-  std::vector<Gdiplus::ARGB> px(static_cast<size_t>(s->Width() * s->Height()));
-  Gdiplus::Rect r(0, 0, s->Width(), s->Height());
+// The pixels of a bitmap, row by row.
+std::vector<Gdiplus::ARGB> Pixels(Gdiplus::Image* image) {
+  auto* bmp = static_cast<Gdiplus::Bitmap*>(image);
+  const int w = static_cast<int>(bmp->GetWidth()), h = static_cast<int>(bmp->GetHeight());
+  std::vector<Gdiplus::ARGB> px(static_cast<size_t>(w * h));
+  Gdiplus::Rect r(0, 0, w, h);
   Gdiplus::BitmapData data;
   if (bmp->LockBits(&r, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
-    for (int y = 0; y < s->Height(); ++y)
-      memcpy(&px[static_cast<size_t>(y * s->Width())],
-             static_cast<BYTE*>(data.Scan0) + y * data.Stride, s->Width() * 4);
+    for (int y = 0; y < h; ++y)
+      memcpy(&px[static_cast<size_t>(y * w)], static_cast<BYTE*>(data.Scan0) + y * data.Stride,
+             w * 4);
     bmp->UnlockBits(&data);
   }
   return px;
+}
+
+// The surface's pixels (its bitmap may be replaced by ClearRect, so always read it afresh).
+std::vector<Gdiplus::ARGB> Snapshot(TstdUIGraphics* s) { return Pixels(s->Image().get()); }
+
+// Pixels that differ between two pictures of `width` columns outside all of `areas`.
+int ChangedOutside(const std::vector<Gdiplus::ARGB>& a, const std::vector<Gdiplus::ARGB>& b,
+                   int width, const std::vector<TRect>& areas) {
+  int changed = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const TPoint p{static_cast<int32_t>(i % width), static_cast<int32_t>(i / width)};
+    bool inside = false;
+    for (const TRect& r : areas) inside = inside || r.Contains(p);
+    if (!inside && a[i] != b[i]) changed++;
+  }
+  return changed;
 }
 
 // The game window's title band: a container at (1, 1) with the tab bar surface at x 35.
@@ -280,4 +299,69 @@ TEST_F(TabBar, NarrowTabsShowNeitherIconNorLoadingAnimation) {
   for (int i = 0; i < 9; ++i) tabs->CloseTab(0);
   ASSERT_EQ(tabs->GetCount(), 12);
   EXPECT_EQ(tabs->GetPage(0)->IconRect.Width, 16);
+}
+
+// The loading animation draws each frame from cells composed once per layout; whatever the look
+// (normal, hover, active), the layout and the strip, a tick must leave exactly the pixels that
+// the tab's own repaint leaves, touch nothing outside the icon areas and present only them.
+TEST_F(TabBar, AnimationTickPaintsWhatTheTabsOwnRepaintPaintsAndNothingElse) {
+  // The real skin: a shaded tab background under frames with soft, half-transparent edges.
+  LoadSkinImage(L"img_tab_item", RT_RCDATA, tabs->Params.TabImage);
+  LoadSkinImage(L"img_tab_process", RT_RCDATA, tabs->Params.ProcessImage);
+  ASSERT_TRUE(tabs->Params.TabImage && tabs->Params.ProcessImage);
+  auto run = [&](int count, const char* stage) {
+    SCOPED_TRACE(stage);
+    for (int i = tabs->GetCount(); i < count; ++i)
+      tabs->AddPage(L"http://127.0.0.1:9/t" + std::to_wstring(i), false);
+    tabs->ActivateTab(1);
+    Mouse(WM_MOUSEMOVE, tabs->GetPage(0)->TabRect.X + 100, 4);  // tab 0 hovered
+    ASSERT_EQ(tabs->HoverIndex, 0);
+    for (int i = 0; i < count; ++i) {
+      tabs->GetPage(i)->Loading = true;  // the scripted pages stay busy: they keep loading
+      tabs->GetPage(i)->AnimFrame = 1 + (5 * i) % 16;
+    }
+    tabs->RepaintTabBar();
+    container->Refresh();
+    log.clear();
+    std::vector<TRect> icons, iconsInContainer;
+    for (int i = 0; i < count; ++i) {
+      const TSizeRect& ir = tabs->GetPage(i)->IconRect;
+      icons.push_back(TRect{ir.X, ir.Y, ir.X + ir.Width, ir.Y + ir.Height});
+      iconsInContainer.push_back(
+          TRect{35 + ir.X, ir.Y, 35 + ir.X + ir.Width, ir.Y + ir.Height});
+    }
+    for (int tick = 0; tick < 17; ++tick) {  // every frame of every look, and the wrap to 1
+      const std::vector<Gdiplus::ARGB> surfaceBefore = Snapshot(surface);
+      const std::vector<Gdiplus::ARGB> composedBefore = Pixels(container->Image().get());
+      refreshed.clear();
+      tabs->AnimationTick();
+      const std::vector<Gdiplus::ARGB> surfaceTick = Snapshot(surface);
+      EXPECT_NE(surfaceTick, surfaceBefore) << "tick " << tick << ": the frames moved on";
+      EXPECT_EQ(ChangedOutside(surfaceBefore, surfaceTick, 1000, icons), 0) << "tick " << tick;
+      EXPECT_EQ(ChangedOutside(composedBefore, Pixels(container->Image().get()), 1038,
+                               iconsInContainer),
+                0)
+          << "tick " << tick;
+      EXPECT_EQ(refreshed, iconsInContainer) << "tick " << tick;
+      for (int i = 0; i < count; ++i) tabs->RedrawTab(i);
+      ASSERT_EQ(Snapshot(surface), surfaceTick) << "tick " << tick;
+    }
+    EXPECT_TRUE(log.empty()) << "no full refresh";
+  };
+  run(3, "230-pixel tabs");
+  run(5, "narrower tabs after a new layout: the icon sits elsewhere in its tab");
+  tabs->Params.ProcessImage = Cells(16, 16, 16, kClose);  // another strip of frames
+  run(5, "a new animation strip");
+}
+
+TEST_F(TabBar, AnimationTickAllocatesNothing) {
+  LoadSkinImage(L"img_tab_process", RT_RCDATA, tabs->Params.ProcessImage);
+  AddTabs(20);
+  for (int i = 0; i < 20; ++i) tabs->GetPage(i)->Loading = true;
+  tabs->AnimationTick();  // the first tick after a layout composes the frames
+  surface->OnRectRefresh = nullptr;  // the fixture's recorder would allocate as its list grows
+  ScopedAllocationCount allocations;
+  for (int i = 0; i < 32; ++i) tabs->AnimationTick();
+  EXPECT_EQ(allocations.Count(), 0);
+  EXPECT_TRUE(tabs->GetPage(19)->Loading);
 }

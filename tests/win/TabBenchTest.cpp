@@ -9,8 +9,10 @@
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUISkin.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -47,7 +49,24 @@ TEST(TabBench, DISABLED_AnimationTickAndRedrawTab) {
   container.Refresh();
   // Every page keeps loading (ReadyState 1), so every tick redraws all 20 tabs.
   const int runs = 200;
-  double tick = MicrosecondsPer(runs, [&] { tabs.AnimationTick(); });
+  // The floor of a tick: one bare present of the rectangle that holds the 20 icons (container
+  // coordinates). Single ticks and single presents alternate, so both see the same load, and
+  // the medians of the single timings are compared (a busy machine only lengthens some samples).
+  TRect icons;
+  for (int i = 0; i < tabs.GetCount(); ++i) {
+    const TSizeRect& ir = tabs.GetPage(i)->IconRect;
+    TRect r{ir.X, ir.Y, ir.X + ir.Width, ir.Y + ir.Height};
+    icons = i == 0 ? r : RectUnion(icons, r);
+  }
+  surface->LocalToContainerRect(icons);
+  std::vector<double> ticks, presents;
+  for (int i = 0; i < 2 * runs; ++i) {
+    ticks.push_back(MicrosecondsPer(1, [&] { tabs.AnimationTick(); }));
+    presents.push_back(MicrosecondsPer(1, [&] { container.RectPresent(icons); }));
+  }
+  std::sort(ticks.begin(), ticks.end());
+  std::sort(presents.begin(), presents.end());
+  const double tick = ticks[ticks.size() / 2], iconsPresent = presents[presents.size() / 2];
   double redraw = MicrosecondsPer(runs, [&] { tabs.RedrawTab(7); });
   double refresh = MicrosecondsPer(runs, [&] { tabs.RefreshTabBar(); });
   TRect r{350, 0, 400, 32};
@@ -64,8 +83,11 @@ TEST(TabBench, DISABLED_AnimationTickAndRedrawTab) {
   double repaint = MicrosecondsPer(runs, [&] { tabs.RepaintTabBar(); });
   std::printf("BENCH drawing only (nothing presented): DrawTab %.1f us, RepaintTabBar %.1f us, "
               "ratio %.1f\n", draw, repaint, repaint / draw);
-  std::printf("BENCH AnimationTick with 20 loading tabs: %.1f us per tick (target <= 1000 us)\n",
-              tick);
+  std::printf("BENCH AnimationTick with 20 loading tabs: %.1f us per tick; bare present of the "
+              "icons' union (%dx%d) %.1f us; tick/present %.2f (target <= 1.15), the tick's own "
+              "work %.1f us (medians of %d single timings)\n",
+              tick, icons.Width(), icons.Height(), iconsPresent, tick / iconsPresent,
+              tick - iconsPresent, 2 * runs);
   std::printf("BENCH RedrawTab: %.1f us; RefreshTabBar: %.1f us; full/partial ratio %.1f\n", redraw,
               refresh, refresh / redraw);
   EXPECT_TRUE(tabs.GetPage(0)->Loading);

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include <wininet.h>
+
 #include <cstdio>
 
 #include "platform/Application.h"
@@ -310,5 +312,124 @@ bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
   ReleaseDC(hwnd, wdc);
   return ok;
 }
+
+
+// ---- message boxes ------------------------------------------------------------------------------
+
+namespace {
+
+BOOL CALLBACK FindShownIcon(HWND child, LPARAM param) {
+  wchar_t cls[32] = {};
+  GetClassNameW(child, cls, 32);
+  const LONG style = GetWindowLongW(child, GWL_STYLE);
+  if (_wcsicmp(cls, L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON && IsWindowVisible(child)) {
+    HICON icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+    if (icon) {
+      *reinterpret_cast<HICON*>(param) = icon;
+      return FALSE;
+    }
+  }
+  return TRUE;
+}
+
+TMessageBoxView ReadMessageBox(HWND box) {
+  TMessageBoxView view;
+  view.handle = box;
+  wchar_t text[1024] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 1024);  // the message box's text control
+  view.text = text;
+  HICON icon = nullptr;
+  EnumChildWindows(box, FindShownIcon, reinterpret_cast<LPARAM>(&icon));
+  view.hasIcon = icon != nullptr;
+  view.informationIcon = icon && icon == LoadIconW(nullptr, IDI_INFORMATION);
+  for (int id : {IDOK, IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO}) {
+    HWND button = GetDlgItem(box, id);
+    if (button && IsWindowVisible(button)) view.buttons.push_back(id);
+  }
+  view.owner = GetWindow(box, GW_OWNER);
+  return view;
+}
+
+}  // namespace
+
+TMessageBoxView WaitMessageBox(const std::wstring& caption, DWORD ms,
+                               const std::atomic<bool>* stop) {
+  TStopwatch watch;
+  do {
+    for (HWND box = FindWindowExW(nullptr, nullptr, L"#32770", nullptr); box;
+         box = FindWindowExW(nullptr, box, L"#32770", nullptr)) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(box, &pid);
+      wchar_t title[256] = {};
+      GetWindowTextW(box, title, 256);
+      const bool wanted = caption.empty() ? pid == GetCurrentProcessId() : caption == title;
+      if (!wanted || !IsWindowVisible(box)) continue;
+      Sleep(50);  // let it finish its set-up (text, icon, buttons)
+      TMessageBoxView view = ReadMessageBox(box);
+      view.caption = title;
+      return view;
+    }
+    Sleep(20);
+  } while (watch.Ms() < ms && !(stop && *stop));
+  return TMessageBoxView();
+}
+
+void AnswerMessageBox(HWND box, int id) {
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+}
+
+TMessageBoxAnswerer::TMessageBoxAnswerer(std::wstring caption, int answer, DWORD ms)
+    : thread_([this, caption, answer, ms] {
+        seen_ = WaitMessageBox(caption, ms, &stop_);
+        if (seen_.handle) AnswerMessageBox(seen_.handle, answer);
+      }) {}
+
+TMessageBoxAnswerer::~TMessageBoxAnswerer() { Seen(); }
+
+TMessageBoxView TMessageBoxAnswerer::Seen() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+  return seen_;
+}
+
+bool PutInCache(const std::wstring& address, DWORD type) {
+  wchar_t file[MAX_PATH] = {};
+  if (!CreateUrlCacheEntryW(address.c_str(), 0, L"ico", file, 0)) return false;
+  if (!WriteFileBytes(file, "icon")) return false;
+  FILETIME never = {};
+  return CommitUrlCacheEntryW(address.c_str(), file, never, never, type, nullptr, 0, nullptr,
+                              nullptr) != FALSE;
+}
+
+// ---- the browser cache folder ---------------------------------------------------------------------
+
+namespace {
+const wchar_t kShellFoldersKey[] =
+    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+}
+
+TCacheFolderValue::TCacheFolderValue() {
+  RegCreateKeyExW(HKEY_CURRENT_USER, kShellFoldersKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                  &key_, nullptr);
+  DWORD size = sizeof(old_);
+  had_ = RegQueryValueExW(key_, L"Cache", nullptr, &oldType_, old_, &size) == ERROR_SUCCESS;
+  oldSize_ = size;
+}
+
+TCacheFolderValue::~TCacheFolderValue() {
+  if (had_)
+    RegSetValueExW(key_, L"Cache", 0, oldType_, old_, oldSize_);
+  else
+    RegDeleteValueW(key_, L"Cache");
+  RegCloseKey(key_);
+}
+
+void TCacheFolderValue::Set(DWORD type, const std::wstring& value) {
+  RegSetValueExW(key_, L"Cache", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+}
+
+void TCacheFolderValue::Delete() { RegDeleteValueW(key_, L"Cache"); }
 
 }  // namespace testsupport

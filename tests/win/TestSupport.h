@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace testsupport {
@@ -97,5 +99,67 @@ bool SaveWindowPng(HWND hwnd, const std::wstring& path);
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadFileBytes(const std::wstring& path);
+
+// ---- message boxes ------------------------------------------------------------------------------
+
+// A message box (a "#32770" dialog) as the player sees it.
+struct TMessageBoxView {
+  HWND handle = nullptr;  // null: no box came
+  std::wstring caption;
+  std::wstring text;
+  bool hasIcon = false;     // an icon is shown beside the text
+  bool informationIcon = false;  // it is the system's information icon
+  std::vector<int> buttons;  // the command ids of its visible buttons (IDOK, IDCANCEL, ...)
+  HWND owner = nullptr;
+};
+
+// The visible message box with `caption` (any process, any thread; an empty caption: any box of
+// this process), read once it is there; handle null after `ms`. `stop`, when set, ends the wait
+// early.
+TMessageBoxView WaitMessageBox(const std::wstring& caption, DWORD ms,
+                               const std::atomic<bool>* stop = nullptr);
+// Presses button `id` of a message box, as a click does.
+void AnswerMessageBox(HWND box, int id);
+
+// Answers, from a thread of its own, the next message box with `caption` (empty: any box of this
+// process): for boxes shown modally on the test's own thread. Seen() ends the wait (at once, when no box came) and tells what it saw.
+class TMessageBoxAnswerer {
+ public:
+  TMessageBoxAnswerer(std::wstring caption, int answer, DWORD ms = 20000);
+  ~TMessageBoxAnswerer();
+  TMessageBoxAnswerer(const TMessageBoxAnswerer&) = delete;
+  TMessageBoxAnswerer& operator=(const TMessageBoxAnswerer&) = delete;
+  TMessageBoxView Seen();
+
+ private:
+  std::atomic<bool> stop_{false};
+  TMessageBoxView seen_;
+  std::thread thread_;
+};
+
+// Puts a small file into the URL cache under `address` with the entry type `type`, as if it had
+// been downloaded.
+bool PutInCache(const std::wstring& address, DWORD type = 0x00000001 /* NORMAL_CACHE_ENTRY */);
+
+// ---- the browser cache folder ---------------------------------------------------------------------
+
+// Sets, and at destruction restores, the value "Cache" of the user's shell folders (the browser
+// cache folder the launcher reads).
+class TCacheFolderValue {
+ public:
+  TCacheFolderValue();
+  ~TCacheFolderValue();
+  TCacheFolderValue(const TCacheFolderValue&) = delete;
+  TCacheFolderValue& operator=(const TCacheFolderValue&) = delete;
+  void Set(DWORD type, const std::wstring& value);
+  void Delete();
+
+ private:
+  HKEY key_ = nullptr;
+  bool had_ = false;
+  DWORD oldType_ = 0;
+  DWORD oldSize_ = 0;
+  BYTE old_[4096] = {};
+};
 
 }  // namespace testsupport

@@ -19,16 +19,6 @@ std::wstring Unique(const std::wstring& address) {
          std::to_wstring(++counter);
 }
 
-// Puts a small file into the URL cache under `address`, as if it had been downloaded.
-bool PutInCache(const std::wstring& address) {
-  wchar_t file[MAX_PATH] = {};
-  if (!CreateUrlCacheEntryW(address.c_str(), 0, L"ico", file, 0)) return false;
-  if (!WriteFileBytes(file, "icon")) return false;
-  FILETIME never = {};
-  return CommitUrlCacheEntryW(address.c_str(), file, never, never, NORMAL_CACHE_ENTRY, nullptr, 0,
-                              nullptr, nullptr) != FALSE;
-}
-
 class UrlCacheTest : public testing::Test {
  protected:
   void SetUp() override {

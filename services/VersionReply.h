@@ -1,0 +1,37 @@
+// Reading the version endpoint's reply and the texts of the update check. Pure.
+//
+// The reply is a `|`-separated key and value text: "version" is the current version, a decimal
+// number written with `.`; "url" is the address that starts the updater. Versions are compared
+// in single precision, so 1.1 and 1.10 are the same version.
+#pragma once
+
+#include <string>
+
+enum class TVersionVerdict {
+  NotANumber,  // "version" is missing or not a decimal number: the check failed
+  UpToDate,    // not newer, or newer without a usable updater address
+  Newer,       // newer, with an http/https updater address
+};
+
+struct TVersionReply {
+  TVersionVerdict Verdict = TVersionVerdict::NotANumber;
+  float Version = 0;        // the reply's version (meaningless for NotANumber)
+  std::wstring UpdaterUrl;  // "url" when it is an http/https address, else empty
+};
+
+// Reads a reply against the own version.
+TVersionReply ReadVersionReply(const std::wstring& reply, double ownVersion);
+
+// A decimal number with `.` as separator, whatever the regional settings: spaces around it, an
+// optional sign, digits with an optional fraction, an optional exponent. False for anything else
+// and for values that do not fit a single-precision number.
+bool ParseVersionNumber(const std::wstring& text, float& value);
+
+// True for an "http://" or "https://" address (scheme in any letter case) with something after
+// the scheme. Only such an address from a server reply is ever handed to the shell.
+bool IsWebAddress(const std::wstring& address);
+
+// The texts of the check's message boxes.
+std::wstring NewerVersionQuestion(float version);  // "检测到新版本V1.20，确定要立即启动更新吗？"
+std::wstring UpToDateNotice(double ownVersion);  // "当前为最新版本：V1.10，无需更新！"
+extern const wchar_t kVersionErrorText[];        // "获取版本信息出错，请稍后重试！"

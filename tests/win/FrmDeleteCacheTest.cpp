@@ -1,0 +1,536 @@
+// The cache cleaner dialog against a real cache folder made by each test (named in the test
+// prefix's registry) and against the real URL cache: what it deletes and keeps, what it shows
+// while it runs, its message boxes (read and answered on screen), cancelling, links that lead
+// out of the folder, refused folders, its layout and its drag.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <wininet.h>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include "TestSupport.h"
+#include "UITestHost.h"
+#include "forms/FrmDeleteCache.h"
+#include "ui/stdUILabel.h"
+#include "ui/stdUISkin.h"
+#include "ui/stdUIbutton.h"
+#include "ui/stdUIimage.h"
+
+using namespace testsupport;
+
+namespace {
+
+const wchar_t kNotice[] = L"系统提示";
+const wchar_t kAppTitle[] = L"Orvane登陆器";
+const wchar_t kNothingToClean[] = L"您刚刚清除缓存完成，无需再次清理！";
+
+// Runs a shell command of the build machine (under Wine, where the Linux shell runs) and waits
+// for its end. Wine does not wait for a Linux program through its process handle, so the command
+// leaves its exit status in a marker file that is awaited instead.
+bool RunHostCommand(const std::string& command) {
+  static int counter = 0;
+  const std::string marker = std::string(TEST_CURRENT_BINARY_DIR) + "/host-command-" +
+                             std::to_string(GetCurrentProcessId()) + "-" +
+                             std::to_string(++counter);
+  const std::wstring markerPath = HostPath(marker);
+  DeleteFileW(markerPath.c_str());
+  std::wstring line = Widen("/bin/sh -c \"" + command + "; echo $? > " + marker + "\"");
+  STARTUPINFOW si = {sizeof(si)};
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                      nullptr, &si, &pi))
+    return false;
+  CloseHandle(pi.hThread);
+  CloseHandle(pi.hProcess);
+  TStopwatch watch;
+  std::string status;
+  while ((status = ReadFileBytes(markerPath)).find('\n') == std::string::npos) {
+    if (watch.Ms() > 10000) return false;
+    Sleep(10);
+  }
+  DeleteFileW(markerPath.c_str());
+  return status == "0\n";
+}
+
+bool Exists(const std::wstring& path) {
+  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A folder tree of the build machine, made by the test and removed with it (by the Linux `rm`
+// under Wine, which never follows links). Paths are given relative to the folder.
+class THostFolder {
+ public:
+  explicit THostFolder(const std::string& name)
+      : unix_(std::string(TEST_CURRENT_BINARY_DIR) + "/" + name + "-" +
+              std::to_string(GetCurrentProcessId())),
+        path_(HostPath(unix_) + L"\\") {
+    Remove();
+    CreateDirectoryW(path_.c_str(), nullptr);
+  }
+  ~THostFolder() { Remove(); }
+  const std::wstring& Path() const { return path_; }  // with a trailing `\`
+  const std::string& UnixPath() const { return unix_; }
+  std::wstring At(const std::wstring& relative) const { return path_ + relative; }
+  void Add(const std::wstring& relative) {
+    for (size_t slash = relative.find(L'\\'); slash != std::wstring::npos;
+         slash = relative.find(L'\\', slash + 1))
+      CreateDirectoryW(At(relative.substr(0, slash)).c_str(), nullptr);
+    WriteFileBytes(At(relative), "cached");
+  }
+  // The files below the folder (relative paths), links not followed.
+  std::set<std::wstring> Files() const {
+    std::set<std::wstring> files;
+    Collect(L"", files);
+    return files;
+  }
+
+ private:
+  void Collect(const std::wstring& relative, std::set<std::wstring>& files) const {
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((path_ + relative + L"*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return;
+    do {
+      const std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        files.insert(relative + name);
+      else if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        Collect(relative + name + L"\\", files);
+    } while (FindNextFileW(find, &data));
+    FindClose(find);
+  }
+  void Remove() {
+    if (RunningUnderWine()) {
+      RunHostCommand("/bin/rm -rf " + unix_);
+      return;
+    }
+    SHFILEOPSTRUCTW op = {};
+    std::wstring from = path_ + L'\0';
+    op.wFunc = FO_DELETE;
+    op.pFrom = from.c_str();
+    op.fFlags = FOF_NO_UI;
+    SHFileOperationW(&op);
+  }
+
+  std::string unix_;
+  std::wstring path_;
+};
+
+// Records, at every position the cleaner gives its progress bar, the label's caption and the
+// position; `onPosition` may act at that moment (it runs inside the cleaner's loop).
+class TProgressProbe {
+ public:
+  explicit TProgressProbe(TFFrmDeleteCache& dialog) : dialog_(dialog) {
+    current_ = this;
+    old_ = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+        dialog.pb1.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&TProgressProbe::Proc)));
+  }
+  ~TProgressProbe() {
+    SetWindowLongPtrW(dialog_.pb1.Handle(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(old_));
+    current_ = nullptr;
+  }
+  struct TReading {
+    std::wstring label;
+    int position;
+    bool operator==(const TReading& o) const { return label == o.label && position == o.position; }
+  };
+  std::vector<TReading> readings;
+  std::function<void(const TReading&)> onPosition;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    TProgressProbe* self = current_;
+    const LRESULT result = CallWindowProcW(self->old_, hwnd, msg, wParam, lParam);
+    if (msg == PBM_SETPOS) {
+      TReading reading{self->dialog_.lab_text->Caption(), static_cast<int>(wParam)};
+      self->readings.push_back(reading);
+      if (self->onPosition) self->onPosition(reading);
+    }
+    return result;
+  }
+  static TProgressProbe* current_;
+  TFFrmDeleteCache& dialog_;
+  WNDPROC old_ = nullptr;
+};
+TProgressProbe* TProgressProbe::current_ = nullptr;
+
+void PrintTo(const TProgressProbe::TReading& r, std::ostream* os) {
+  *os << Narrow(r.label) << " @" << r.position;
+}
+
+// A click on a skinned button of the dialog, handled at the cleaner's next message check.
+void PostClick(TFFrmDeleteCache& dialog, TstdUIbutton* button) {
+  const LPARAM at =
+      MAKELPARAM(button->Left() + button->Width() / 2, button->Top() + button->Height() / 2);
+  PostMessageW(dialog.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(dialog.Handle(), WM_LBUTTONUP, 0, at);
+}
+
+// The same click, handled before this returns.
+void ClickNow(TFFrmDeleteCache& dialog, TstdUIbutton* button) {
+  const int x = button->Left() + button->Width() / 2, y = button->Top() + button->Height() / 2;
+  SendMouse(dialog.Handle(), WM_LBUTTONDOWN, x, y, MK_LBUTTON);
+  SendMouse(dialog.Handle(), WM_LBUTTONUP, x, y);
+}
+
+class FrmDeleteCacheTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    host_ = SharedHost();
+    Application.SetTitle(kAppTitle);
+    dialog_ = std::make_unique<TFFrmDeleteCache>(host_->Handle());
+    dialog_->Create();
+    ASSERT_TRUE(dialog_->HandleAllocated());
+  }
+  // Shows the dialog and runs the cleaner, answering its message box (if any) with OK.
+  TMessageBoxView RunCleaner() {
+    TMessageBoxAnswerer answerer(L"", IDOK);
+    dialog_->Show();
+    dialog_->CleanCache();
+    return answerer.Seen();
+  }
+
+  ScopedSkinObjects skins_;
+  TUITestHost* host_ = nullptr;  // not owned
+  TCacheFolderValue cacheValue_;
+  std::unique_ptr<TFFrmDeleteCache> dialog_;
+};
+
+TEST_F(FrmDeleteCacheTest, KeepsTxtDatIniAndCountsOnlyTheFilesItDeleted) {
+  THostFolder cache("cache-kept");
+  for (const wchar_t* f : {L"a.txt", L"b.DAT", L"desktop.ini", L"c.js", L"sub\\d.css",
+                           L"sub\\deeper\\e.TXT", L"locked.js", L"noext"})
+    cache.Add(f);
+  // A file held open without delete sharing cannot be deleted: it is not counted.
+  HANDLE locked = CreateFileW(cache.At(L"locked.js").c_str(), GENERIC_READ, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+  cacheValue_.Set(REG_SZ, cache.Path());
+
+  const TMessageBoxView box = RunCleaner();
+  CloseHandle(locked);
+  ASSERT_TRUE(box.handle) << "no final message";
+  EXPECT_EQ(box.caption, kNotice);
+  EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：3条！");
+  EXPECT_TRUE(box.informationIcon);
+  EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
+  EXPECT_EQ(box.owner, dialog_->Handle());
+  EXPECT_EQ(cache.Files(), (std::set<std::wstring>{L"a.txt", L"b.DAT", L"desktop.ini",
+                                                   L"sub\\deeper\\e.TXT", L"locked.js"}));
+  EXPECT_EQ(dialog_->lab_text->Caption(), L"正在清除缓存...(8/8)");
+  EXPECT_EQ(dialog_->pb1.Position(), 100);
+  EXPECT_FALSE(dialog_->Visible());
+  EXPECT_FALSE(dialog_->Running());
+}
+
+TEST_F(FrmDeleteCacheTest, FortyFiveFilesShowTheirProgressEveryTwentyFiles) {
+  THostFolder cache("cache-45");
+  for (int i = 0; i < 45; i++) cache.Add(L"f" + std::to_wstring(i) + L".js");
+  cacheValue_.Set(REG_EXPAND_SZ, cache.Path());
+  TProgressProbe probe(*dialog_);
+
+  const TMessageBoxView box = RunCleaner();
+  EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：45条！");
+  using R = TProgressProbe::TReading;
+  EXPECT_EQ(probe.readings, (std::vector<R>{{L"正在清除缓存...(1/45)", 2},
+                                            {L"正在清除缓存...(21/45)", 46},
+                                            {L"正在清除缓存...(41/45)", 91},
+                                            {L"正在清除缓存...(45/45)", 100}}));
+  EXPECT_EQ(dialog_->pb1.Max(), 100);
+  EXPECT_TRUE(cache.Files().empty());
+}
+
+TEST_F(FrmDeleteCacheTest, NothingToCleanWhenNoFileIsFoundOrNoneCanBeDeleted) {
+  const struct {
+    const char* name;
+    std::vector<const wchar_t*> files;
+    const wchar_t* searchDone;  // the label after the search
+  } cases[] = {
+      {"empty", {}, L"搜索缓存完成，共0条"},
+      {"kept-only", {L"index.dat", L"notes.txt", L"sub\\desktop.ini"}, L"正在清除缓存...(3/3)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    THostFolder cache(std::string("cache-") + c.name);
+    for (const wchar_t* f : c.files) cache.Add(f);
+    cacheValue_.Set(REG_SZ, cache.Path());
+    const TMessageBoxView box = RunCleaner();
+    EXPECT_EQ(box.caption, kNotice);
+    EXPECT_EQ(box.text, kNothingToClean);
+    EXPECT_TRUE(box.informationIcon);
+    EXPECT_EQ(dialog_->lab_text->Caption(), c.searchDone);
+    EXPECT_EQ(cache.Files().size(), c.files.size());
+    EXPECT_FALSE(dialog_->Visible());
+  }
+}
+
+TEST_F(FrmDeleteCacheTest, EitherButtonCancelsAtOnceWithoutAMessage) {
+  // 150 files in three folders: the search handles messages at its 100th entry.
+  const struct {
+    const char* name;
+    bool duringSearch;
+    bool closeButton;
+    size_t left;  // files left afterwards
+  } cases[] = {
+      {"search, close button", true, true, 150},
+      {"deletion, cancel button", false, false, 150 - 20},
+      {"deletion, close button", false, true, 150 - 20},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    THostFolder cache("cache-cancel");
+    for (int i = 0; i < 150; i++)
+      cache.Add(L"d" + std::to_wstring(i % 3) + L"\\f" + std::to_wstring(i) + L".js");
+    cacheValue_.Set(REG_SZ, cache.Path());
+    TstdUIbutton* button = c.closeButton ? dialog_->btn_close : dialog_->btn_cancel;
+    TProgressProbe probe(*dialog_);
+    if (c.duringSearch) {
+      PostClick(*dialog_, button);  // the search's first message check finds it
+    } else {
+      // At the second progress step ("21/150"): files 0 to 19 are deleted by then.
+      probe.onPosition = [&](const TProgressProbe::TReading& r) {
+        if (r.label == L"正在清除缓存...(21/150)") PostClick(*dialog_, button);
+      };
+    }
+    const TMessageBoxView box = RunCleaner();
+    EXPECT_FALSE(box.handle) << Narrow(box.text);
+    EXPECT_EQ(cache.Files().size(), c.left);
+    EXPECT_FALSE(dialog_->Visible());
+    EXPECT_FALSE(dialog_->Running());
+    if (c.duringSearch) {
+      EXPECT_EQ(dialog_->lab_text->Caption(), L"正在搜索缓存文件...");
+      EXPECT_TRUE(probe.readings.empty());
+    } else {
+      EXPECT_EQ(probe.readings.size(), 2u);
+    }
+  }
+}
+
+TEST_F(FrmDeleteCacheTest, ShowingItAgainWhileItRunsStartsNoSecondRun) {
+  THostFolder cache("cache-again");
+  for (int i = 0; i < 60; i++) cache.Add(L"f" + std::to_wstring(i) + L".js");
+  cacheValue_.Set(REG_SZ, cache.Path());
+  TProgressProbe probe(*dialog_);
+  int nested = 0;
+  probe.onPosition = [&](const TProgressProbe::TReading& r) {
+    if (r.label != L"正在清除缓存...(21/60)") return;
+    dialog_->CleanCache();  // while it runs and shows: nothing
+    // Cancelled, and asked again (the menu's command) before the run noticed: the same run goes
+    // on, and nothing starts twice.
+    ClickNow(*dialog_, dialog_->btn_cancel);
+    EXPECT_FALSE(dialog_->Visible());
+    if (!dialog_->Visible()) {
+      dialog_->Show();
+      dialog_->CleanCache();
+    }
+    nested++;
+  };
+  const TMessageBoxView box = RunCleaner();
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：60条！");
+  EXPECT_EQ(probe.readings.size(), 4u);  // 1, 21, 41 and 60 of 60: one run only
+  EXPECT_TRUE(cache.Files().empty());
+}
+
+TEST_F(FrmDeleteCacheTest, NeverLeavesTheCacheFolderThroughLinks) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "the links are made with the Linux ln";
+  THostFolder outside("cache-outside");
+  outside.Add(L"precious.js");
+  outside.Add(L"nested\\precious.css");
+  outside.Add(L"single.js");
+  THostFolder cache("cache-links");
+  cache.Add(L"inside.js");
+  cache.Add(L"sub\\inside.css");
+  ASSERT_TRUE(
+      RunHostCommand("/bin/ln -s " + outside.UnixPath() + " " + cache.UnixPath() + "/dirlink"));
+  ASSERT_TRUE(RunHostCommand("/bin/ln -s " + outside.UnixPath() + " " + cache.UnixPath() +
+                             "/sub/dirlink2"));
+  ASSERT_TRUE(RunHostCommand("/bin/ln -s " + outside.UnixPath() + "/single.js " + cache.UnixPath() +
+                             "/filelink.js"));
+  // The link shows as a folder that is a reparse point.
+  const DWORD attributes = GetFileAttributesW(cache.At(L"dirlink").c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_TRUE(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+  cacheValue_.Set(REG_SZ, cache.Path());
+
+  const TMessageBoxView box = RunCleaner();
+  ASSERT_TRUE(box.handle);
+  EXPECT_EQ(outside.Files(),
+            (std::set<std::wstring>{L"precious.js", L"nested\\precious.css", L"single.js"}));
+  EXPECT_EQ(ReadFileBytes(outside.At(L"single.js")), "cached");
+  EXPECT_FALSE(Exists(cache.At(L"inside.js")));
+  EXPECT_FALSE(Exists(cache.At(L"sub\\inside.css")));
+  EXPECT_TRUE(Exists(cache.At(L"dirlink")));
+  // Under Wine a link to a file looks like a plain file, and deleting it would delete its target:
+  // it is left alone, and not counted.
+  EXPECT_EQ(cache.Files(), std::set<std::wstring>{L"filelink.js"});
+  EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：2条！");
+}
+
+// ---- the cache-entry pass
+// -------------------------------------------------------------------------
+
+std::wstring Unique(const std::wstring& name) {
+  return L"http://cache-cleaner.test/" + name + L"?run=" + std::to_wstring(GetTickCount()) + L"-" +
+         std::to_wstring(GetCurrentProcessId());
+}
+
+bool InCache(const std::wstring& url) {
+  DWORD size = 0;
+  GetUrlCacheEntryInfoW(url.c_str(), nullptr, &size);
+  return GetLastError() == ERROR_INSUFFICIENT_BUFFER;
+}
+
+// Entries of the URL cache that are neither cookies nor history.
+size_t PlainEntries() {
+  size_t count = 0;
+  std::vector<unsigned long long> buffer(4096);
+  auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
+  DWORD size = static_cast<DWORD>(buffer.size() * sizeof(buffer[0]));
+  HANDLE find = FindFirstUrlCacheEntryW(nullptr, entry, &size);
+  if (!find) return 0;
+  do {
+    if (!(entry->CacheEntryType & (COOKIE_CACHE_ENTRY | URLHISTORY_CACHE_ENTRY))) count++;
+    size = static_cast<DWORD>(buffer.size() * sizeof(buffer[0]));
+  } while (FindNextUrlCacheEntryW(find, entry, &size));
+  FindCloseUrlCache(find);
+  return count;
+}
+
+// Leading decimal number after `prefix` in `text`, or -1.
+long CountIn(const std::wstring& text, const std::wstring& prefix) {
+  if (text.compare(0, prefix.size(), prefix) != 0) return -1;
+  return wcstol(text.c_str() + prefix.size(), nullptr, 10);
+}
+
+TEST_F(FrmDeleteCacheTest, UnknownFolderDeletesCacheEntriesButKeepsCookiesAndHistory) {
+  const std::wstring plain[] = {Unique(L"a.js"), Unique(L"b.css"), Unique(L"c.png")};
+  for (const auto& url : plain) ASSERT_TRUE(PutInCache(url));
+  const std::wstring cookieTyped = Unique(L"cookie-typed"), historyTyped = Unique(L"visited");
+  ASSERT_TRUE(PutInCache(cookieTyped, COOKIE_CACHE_ENTRY));
+  ASSERT_TRUE(PutInCache(historyTyped, URLHISTORY_CACHE_ENTRY));
+  ASSERT_TRUE(InternetSetCookieW(L"http://cache-cleaner.test/", L"kept",
+                                 L"yes; expires=Sat, 01-Jan-2050 00:00:00 GMT"));
+  cacheValue_.Delete();
+
+  const TMessageBoxView box = RunCleaner();
+  ASSERT_TRUE(box.handle) << "no final message";
+  EXPECT_EQ(box.caption, kAppTitle);
+  const long count = CountIn(box.text, L"清除缓存完成，共清除：");
+  EXPECT_GE(count, 3) << Narrow(box.text);
+  EXPECT_EQ(box.text, L"清除缓存完成，共清除：" + std::to_wstring(count) + L"条！");
+  EXPECT_FALSE(box.hasIcon);
+  EXPECT_EQ(box.buttons, std::vector<int>{IDOK});
+  for (const auto& url : plain) EXPECT_FALSE(InCache(url)) << Narrow(url);
+  EXPECT_EQ(PlainEntries(), 0u);
+  EXPECT_TRUE(InCache(cookieTyped));
+  EXPECT_TRUE(InCache(historyTyped));
+  wchar_t cookie[256] = {};
+  DWORD cookieSize = 256;
+  EXPECT_TRUE(InternetGetCookieW(L"http://cache-cleaner.test/", nullptr, cookie, &cookieSize));
+  EXPECT_NE(std::wstring(cookie).find(L"kept=yes"), std::wstring::npos);
+  EXPECT_EQ(dialog_->pb1.Position(), dialog_->pb1.Max());
+  EXPECT_FALSE(dialog_->Visible());
+
+  // Nothing left to delete: the "nothing to clean" notice.
+  const TMessageBoxView again = RunCleaner();
+  EXPECT_EQ(again.text, kNothingToClean);
+}
+
+TEST_F(FrmDeleteCacheTest, RootLikeCacheFolderIsRefusedAndTheEntriesAreCleanedInstead) {
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  const std::wstring sentinel = std::wstring(windows).substr(0, 3) + L"launcher-cache-sentinel.js";
+  ASSERT_TRUE(WriteFileBytes(sentinel, "mine"));
+  const std::wstring url = Unique(L"root.js");
+  ASSERT_TRUE(PutInCache(url));
+  cacheValue_.Set(REG_EXPAND_SZ, L"%SystemDrive%");
+
+  const TMessageBoxView box = RunCleaner();
+  EXPECT_GE(CountIn(box.text, L"清除缓存完成，共清除："), 1) << Narrow(box.text);
+  EXPECT_TRUE(Exists(sentinel));
+  EXPECT_FALSE(InCache(url));
+  DeleteFileW(sentinel.c_str());
+}
+
+// ---- the dialog itself
+// ---------------------------------------------------------------------------
+
+// Messages posted to `hwnd` and still waiting, taken from the queue (paints are handled, since
+// they stay in the queue until the window is painted).
+std::vector<MSG> TakePosted(HWND hwnd) {
+  std::vector<MSG> out;
+  MSG msg;
+  while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE | PM_NOYIELD)) {
+    if (msg.message == WM_PAINT)
+      DispatchMessageW(&msg);
+    else
+      out.push_back(msg);
+  }
+  return out;
+}
+
+TEST_F(FrmDeleteCacheTest, LaysOutItsControlsAndShowsCentredOverItsOwner) {
+  TFFrmDeleteCache& d = *dialog_;
+  EXPECT_EQ(GetWindow(d.Handle(), GW_OWNER), host_->Handle());
+  EXPECT_EQ(d.Width(), 343);
+  EXPECT_EQ(d.Height(), 126);
+  EXPECT_FALSE(GetWindowLongW(d.Handle(), GWL_STYLE) & WS_CAPTION);
+  ASSERT_TRUE(d.UIcontainer);
+  EXPECT_EQ(d.UIcontainer->Name(), L"UIcontainer");
+  EXPECT_EQ(d.UIcontainer->BackColor(), 0x00FFFFFFu);
+  EXPECT_EQ(d.UIcontainer->AttachRect(), (TRect{0, 0, 343, 126}));
+  // In z-order: background, close button, label, cancel button.
+  ASSERT_EQ(d.UIcontainer->ElementCount(), 4u);
+  EXPECT_EQ(d.UIcontainer->Element(0), d.img_frmback);
+  EXPECT_EQ(d.UIcontainer->Element(1), d.btn_close);
+  EXPECT_EQ(d.UIcontainer->Element(2), d.lab_text);
+  EXPECT_EQ(d.UIcontainer->Element(3), d.btn_cancel);
+  EXPECT_EQ(d.img_frmback->GetRect(), (TRect{0, 0, 343, 126}));
+  EXPECT_EQ(d.img_frmback->DrawStyle(), EnumGrid);
+  EXPECT_EQ(d.img_frmback->GridRect(), SkinDialogGridRect);
+  EXPECT_EQ(d.btn_close->GetRect(), (TRect{315, 2, 335, 25}));
+  EXPECT_EQ(d.btn_close->TipText(), L"点击取消/关闭");
+  EXPECT_EQ(d.btn_cancel->GetRect(), (TRect{255, 93, 328, 116}));
+  EXPECT_EQ(d.btn_cancel->Caption(), L"取消");
+  EXPECT_EQ(d.lab_text->Caption(), L"正在清除缓存......");
+  EXPECT_EQ(d.lab_text->Left(), 15);
+  EXPECT_EQ(d.lab_text->Top(), 40);
+  EXPECT_GT(d.lab_text->Height(), 1);
+  EXPECT_EQ(d.pb1.Left(), 15);
+  EXPECT_EQ(d.pb1.Top(), 40 + d.lab_text->Height() + 8);
+  EXPECT_EQ(d.pb1.Width(), 313);
+  EXPECT_EQ(d.pb1.Height(), 15);
+  EXPECT_EQ(d.pb1.Max(), 100);
+
+  // Shown: centred over the owner, also after the owner moved.
+  d.Show();
+  EXPECT_EQ(d.Left(), kHostX + (kHostW - 343) / 2);
+  EXPECT_EQ(d.Top(), kHostY + (kHostH - 126) / 2);
+  d.Hide();
+  host_->SetPos(kHostX + 60, kHostY + 30);
+  d.Show();
+  EXPECT_EQ(d.Left(), kHostX + 60 + (kHostW - 343) / 2);
+  EXPECT_EQ(d.Top(), kHostY + 30 + (kHostH - 126) / 2);
+  host_->SetPos(kHostX, kHostY);
+
+  // A press on the picture drags the dialog (with any button); a press on a button does not.
+  TakePosted(d.Handle());
+  for (UINT down : {WM_LBUTTONDOWN, WM_RBUTTONDOWN}) {
+    SendMouse(d.Handle(), down, 100, 12);
+    std::vector<MSG> posted = TakePosted(d.Handle());
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0].message, static_cast<UINT>(WM_LBUTTONUP));
+    EXPECT_EQ(posted[0].lParam, 0);
+    EXPECT_EQ(posted[1].message, static_cast<UINT>(WM_SYSCOMMAND));
+    EXPECT_EQ(posted[1].wParam, static_cast<WPARAM>(0xF012));
+  }
+  SendMouse(d.Handle(), WM_LBUTTONDOWN, 320, 10);   // the close button
+  SendMouse(d.Handle(), WM_LBUTTONDOWN, 280, 100);  // the cancel button
+  EXPECT_TRUE(TakePosted(d.Handle()).empty());
+  d.Hide();
+}
+
+}  // namespace
