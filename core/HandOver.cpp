@@ -21,13 +21,6 @@ bool ParseTick(const std::wstring& text, uint32_t& value) {
 
 }  // namespace
 
-bool IsWebAddress(const std::wstring& address) {
-  const std::wstring head = AsciiLower(address.substr(0, 8));
-  if (head.compare(0, 7, L"http://") == 0) return address.size() > 7;
-  if (head == L"https://") return address.size() > 8;
-  return false;
-}
-
 std::wstring HandOverCaption(const std::wstring& caption) {
   std::wstring out = caption;
   for (wchar_t& c : out) {
@@ -89,7 +82,7 @@ THandOverVerdict CheckHandOver(const void* data, uint64_t cbData, uint32_t now, 
   std::wstring text;
   if (!ReadHandOverBlock(data, cbData, text)) return THandOverVerdict::BadBlock;
   out = ParseHandOverText(text);
-  if (!IsWebAddress(out.DestUrl)) return THandOverVerdict::NotWebAddress;
+  if (!IsHttpAddress(out.DestUrl)) return THandOverVerdict::NotWebAddress;
   if (out.HasSendTick &&
       (!out.SendTickValid || static_cast<uint32_t>(now - out.SendTick) >= kHandOverFreshMs))
     return THandOverVerdict::Stale;

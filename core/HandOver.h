@@ -25,10 +25,6 @@ constexpr uint32_t kHandOverTimeoutMs = 5000;
 // reach the sender before it stops waiting.
 constexpr uint32_t kHandOverFreshMs = 4000;
 
-// True for an address whose scheme is "http://" or "https://" (any letter case) with something
-// after it.
-bool IsWebAddress(const std::wstring& address);
-
 // The caption as the hand-over carries it: `|` -> U+FF5C, `"` -> U+FF02, `'` -> U+FF07, and every
 // control character (below U+0020) -> a space. Everything else is kept.
 std::wstring HandOverCaption(const std::wstring& caption);
@@ -58,7 +54,7 @@ bool ReadHandOverBlock(const void* data, uint64_t cbData, std::wstring& text);
 enum class THandOverVerdict {
   Accept,         // open DestUrl as a locked tab titled Caption, answer 1
   BadBlock,       // not readable as a hand-over text: answer 0
-  NotWebAddress,  // DestUrl is not an http or https address: answer 0
+  NotWebAddress,  // DestUrl is not an http or https address (IsHttpAddress): answer 0
   Stale,          // the sender has stopped waiting (or the tick is malformed): answer 0
 };
 

@@ -169,14 +169,14 @@ void TFFrmLogin::StartGame(const std::wstring& address) {
   HWND target = FromHandleWindow();
   if (IsHandOverTarget(target)) {
     if (!DecodeAccountCaption(encodedCaption, caption)) return;  // malformed: nothing more
-    if (IsWebAddress(game) && SendHandOver(target, caption, game)) {
+    if (IsHttpAddress(game) && SendHandOver(target, caption, game)) {
       if (FFrmMain) FFrmMain->Close();
       return;
     }
   }
   if (FFrmBrowser && !FFrmBrowser->Visible()) FFrmBrowser->Show();
   // The page may open only web addresses as the game.
-  if (!IsWebAddress(game) || !FFrmBrowser || !FFrmBrowser->TabSet) return;
+  if (!IsHttpAddress(game) || !FFrmBrowser || !FFrmBrowser->TabSet) return;
   TstdBrowser& tabs = *FFrmBrowser->TabSet;
   const int index = tabs.AddPage(game, true);
   if (!DecodeAccountCaption(encodedCaption, caption)) return;  // the tab stays, unlocked

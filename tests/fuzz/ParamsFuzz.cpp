@@ -124,7 +124,7 @@ void CheckAppCommandAndHandOver(const std::wstring& text, const std::wstring& ke
     const std::string block = Utf16Block(built);
     THandOver read;
     Check(CheckHandOver(block.data(), block.size(), tick + 3999, read) ==
-          (key.empty() ? THandOverVerdict::NotWebAddress : THandOverVerdict::Accept));
+          (IsHttpAddress(address) ? THandOverVerdict::Accept : THandOverVerdict::NotWebAddress));
     Check(read.DestUrl == address);
     Check(read.Caption == HandOverCaption(caption));
     Check(read.SendTickValid && read.SendTick == tick);

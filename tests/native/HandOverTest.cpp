@@ -254,13 +254,4 @@ TEST(HandOverBlock, HostileMessagesOpenNothing) {
   EXPECT_EQ(verdict(wrapped, wrapped.size(), 3705), THandOverVerdict::Stale);
 }
 
-TEST(HandOverText, WebAddressesAreHttpAndHttpsOnly) {
-  EXPECT_TRUE(IsWebAddress(L"http://a"));
-  EXPECT_TRUE(IsWebAddress(L"hTTp://a"));
-  EXPECT_TRUE(IsWebAddress(L"https://a/b?c"));
-  for (const wchar_t* no : {L"", L"http://", L"https://", L"http:/a", L"https:a", L"httpx://a",
-                            L"file://a", L"mailto:a", L"//a", L"a"})
-    EXPECT_FALSE(IsWebAddress(no)) << Show(no);
-}
-
 }  // namespace
