@@ -169,28 +169,6 @@ TGPImage LoadImageFile(const std::wstring& file) {
   return result;
 }
 
-std::wstring VariantText(const VARIANT* v) {
-  if (!v) return std::wstring();
-  if (v->vt == VT_BSTR && v->bstrVal) return std::wstring(v->bstrVal, SysStringLen(v->bstrVal));
-  VARIANT tmp;
-  VariantInit(&tmp);
-  std::wstring out;
-  if (SUCCEEDED(VariantChangeType(&tmp, const_cast<VARIANT*>(v), 0, VT_BSTR)) && tmp.bstrVal)
-    out.assign(tmp.bstrVal, SysStringLen(tmp.bstrVal));
-  VariantClear(&tmp);
-  return out;
-}
-
-bool SameObject(IUnknown* a, IUnknown* b) {
-  if (!a || !b) return false;
-  if (a == b) return true;
-  // COM identity: compare the IUnknown of both.
-  ComPtr<IUnknown> ua, ub;
-  a->QueryInterface(IID_IUnknown, ua.put_void());
-  b->QueryInterface(IID_IUnknown, ub.put_void());
-  return ua && ua.get() == ub.get();
-}
-
 }  // namespace
 
 // ---- the tab set --------------------------------------------------------------------------------
@@ -365,8 +343,7 @@ void TstdBrowser::PageBeforeNavigate2(TStdEmBrowser* page, IDispatch* pDisp, VAR
   if (index < 0 || page->FreePending()) return;
   if (index == ActiveIndex) HoldInPageArea(page);
 
-  ComPtr<IDispatch> top = page->Application();
-  if (!SameObject(pDisp, top.get())) return;  // a frame inside the page
+  if (!page->IsTopLevel(pDisp)) return;  // a frame inside the page
   std::wstring address = VariantText(URL);
   std::wstring iconAddress, localFile;
   FindCachedFavicon(address, iconAddress, localFile);

@@ -1,15 +1,39 @@
-// The add-account dialog: a new tab in this game window or a window of its own.
+// The add-account dialog: where a second account plays. "是" starts another launcher that hands
+// its game to this game window (a new tab), "否" one that opens a game window of its own.
+//
+// A borderless 284 x 150 form owned by the game window, drawn entirely by one skinned container:
+// the picture "img_addaccount" (title and question included) and three buttons placed from the
+// form and button sizes. Any click elsewhere (the dialog losing activation) closes it; closing
+// only hides it. The game window places it under its toolbar item and shows it.
 #pragma once
 
 #include "platform/Form.h"
+#include "ui/stdUIContainer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
 
 class TFFrmAddAccount : public TForm {
  public:
   TFFrmAddAccount();
+  ~TFFrmAddAccount() override;
+
+  std::unique_ptr<TstdUIContainer> UIcontainer;  // owned; named "UIcontainer"
+
+  // The parameters for another launcher: "|Type=NewAccount|FromHandle=<gameWindow>|", or
+  // "|Type=NewAccount|FromHandle=0" for a game window of its own (gameWindow null). The handle is
+  // written as the signed 32-bit decimal number other copies read back.
+  static std::wstring NewAccountParameters(HWND gameWindow);
+
+  // The container's OnClick: "btn_ok", "btn_cancel", "btn_close"; other elements do nothing.
+  void UIcontainerClick(TstdUIBase* Sender, const std::wstring& ctlName);
 
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  void FormDeactivate();
+  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };
 
 extern TFFrmAddAccount* FFrmAddAccount;  // not owned: the application owns every form

@@ -9,6 +9,10 @@ std::function<int32_t()>& Source() {
   static std::function<int32_t()> source;
   return source;
 }
+std::function<uint32_t()>& TickSource() {
+  static std::function<uint32_t()> source;
+  return source;
+}
 }  // namespace
 
 int32_t CurrentMessageTime() {
@@ -17,3 +21,10 @@ int32_t CurrentMessageTime() {
 }
 
 void SetMessageTimeSource(std::function<int32_t()> source) { Source() = std::move(source); }
+
+uint32_t CurrentTickCount() {
+  if (TickSource()) return TickSource()();
+  return static_cast<uint32_t>(GetTickCount());
+}
+
+void SetTickCountSource(std::function<uint32_t()> source) { TickSource() = std::move(source); }

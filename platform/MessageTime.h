@@ -1,4 +1,5 @@
-// The time stamp of the message being handled, in milliseconds (GetMessageTime by default).
+// The time stamp of the message being handled, in milliseconds (GetMessageTime by default), and
+// the system tick count (GetTickCount by default).
 //
 // The skinned elements time clicks (a press less than 800 ms before the release), hover fades and
 // tips from message times. They all read this one source, so a test can drive it and check the
@@ -13,6 +14,12 @@ int32_t CurrentMessageTime();
 
 // Installs a replacement source; an empty function restores GetMessageTime. For tests only.
 void SetMessageTimeSource(std::function<int32_t()> source);
+
+// GetTickCount(), or the source a test installed.
+uint32_t CurrentTickCount();
+
+// Installs a replacement tick source; an empty function restores GetTickCount. For tests only.
+void SetTickCountSource(std::function<uint32_t()> source);
 
 // Milliseconds from `earlier` to `later`, correct across the 49.7-day wrap of the message clock.
 // A negative span (earlier lies after later) comes out as a huge value, never as "just now".

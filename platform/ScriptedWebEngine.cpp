@@ -98,6 +98,29 @@ ComPtr<IDispatch> TScriptedWebEngine::RaiseNewWindow2(bool* cancelOut) {
   return result;
 }
 
+void TScriptedWebEngine::RaiseDocumentComplete(const std::wstring& url, IDispatch* frame) {
+  TWebBrowser* b = browser_;
+  if (!b || !b->OnDocumentComplete) return;
+  ComPtr<IDispatch> keep(frame ? frame : app_.get());
+  BstrVariant address(url);
+  b->RaiseEvent([&] { b->OnDocumentComplete(b, keep.get(), &address.v); });
+}
+
+bool TScriptedWebEngine::RaiseNavigateError(const std::wstring& url, long status,
+                                            IDispatch* frame) {
+  TWebBrowser* b = browser_;
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  if (!b || !b->OnNavigateError) return false;
+  ComPtr<IDispatch> keep(frame ? frame : app_.get());
+  BstrVariant address(url), target(L"");
+  VARIANT code;
+  VariantInit(&code);
+  code.vt = VT_I4;
+  code.lVal = status;
+  b->RaiseEvent([&] { b->OnNavigateError(b, keep.get(), &address.v, &target.v, &code, cancel); });
+  return cancel != VARIANT_FALSE;
+}
+
 void TScriptedWebEngine::RaiseTitleChange(const std::wstring& title) {
   TWebBrowser* b = browser_;
   if (b && b->OnTitleChange) b->RaiseEvent([&] { b->OnTitleChange(b, title); });

@@ -39,6 +39,10 @@ class TScriptedWebEngine : public TWebEngine {
   // Raises NewWindow2; returns the browser object the handlers handed back (null if none) and
   // the Cancel they left.
   ComPtr<IDispatch> RaiseNewWindow2(bool* cancel = nullptr);
+  // Raise DocumentComplete / NavigateError(status) for `url`; frame null: the top-level browser
+  // object. Neither changes ReadyState or Busy. NavigateError returns the Cancel the handlers left.
+  void RaiseDocumentComplete(const std::wstring& url, IDispatch* frame = nullptr);
+  bool RaiseNavigateError(const std::wstring& url, long status, IDispatch* frame = nullptr);
   void RaiseTitleChange(const std::wstring& title);
   void RaiseCommandStateChange(int command, bool enable);
   bool RaiseWindowClosing(bool isChild = false);  // returns Cancel

@@ -105,6 +105,10 @@ bool RunProgram(const std::wstring& target) {
 }
 
 bool RunOwnExecutable(const std::wstring& parameters) {
+  return RunOwnExecutableFrom(nullptr, parameters);
+}
+
+bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters) {
   // The module path can exceed MAX_PATH (long-path prefixes): grow the buffer until it fits.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -120,6 +124,7 @@ bool RunOwnExecutable(const std::wstring& parameters) {
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof(info);
   info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.hwnd = owner;
   info.lpVerb = L"open";
   info.lpFile = path.c_str();
   info.lpParameters = parameters.c_str();

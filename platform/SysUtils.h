@@ -43,6 +43,8 @@ bool RunProgram(const std::wstring& target);
 // Starts another copy of this program through the shell ("open", shown) with `parameters` as its
 // command line; true when the shell accepted. Used for a second account and the desktop icon.
 bool RunOwnExecutable(const std::wstring& parameters);
+// The same with `owner` (not owned; may be null) as the window the shell may show messages over.
+bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters);
 
 // Sleeps `total` milliseconds in steps of `step`, handling the thread's waiting messages after
 // every step and once more at the end.

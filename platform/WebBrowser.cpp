@@ -209,3 +209,29 @@ void TWebBrowser::SetSilent(bool silent) {
   silent_ = silent;
   if (attached_) engine_->OptionsChanged();
 }
+
+bool TWebBrowser::IsTopLevel(IDispatch* pDisp) {
+  ComPtr<IDispatch> top = Application();
+  return SameComObject(pDisp, top.get());
+}
+
+std::wstring VariantText(const VARIANT* v) {
+  if (!v) return std::wstring();
+  if (v->vt == VT_BSTR && v->bstrVal) return std::wstring(v->bstrVal, SysStringLen(v->bstrVal));
+  VARIANT tmp;
+  VariantInit(&tmp);
+  std::wstring out;
+  if (SUCCEEDED(VariantChangeType(&tmp, const_cast<VARIANT*>(v), 0, VT_BSTR)) && tmp.bstrVal)
+    out.assign(tmp.bstrVal, SysStringLen(tmp.bstrVal));
+  VariantClear(&tmp);
+  return out;
+}
+
+bool SameComObject(IUnknown* a, IUnknown* b) {
+  if (!a || !b) return false;
+  if (a == b) return true;
+  ComPtr<IUnknown> ua, ub;
+  a->QueryInterface(IID_IUnknown, ua.put_void());
+  b->QueryInterface(IID_IUnknown, ub.put_void());
+  return ua && ua.get() == ub.get();
+}

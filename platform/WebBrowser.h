@@ -92,6 +92,9 @@ class TWebBrowser {
   // The in-place active object's TranslateAccelerator (S_OK when the page used the key).
   HRESULT TranslateAccelerator(MSG* msg);
   TWebEngine* Engine() const { return engine_.get(); }  // owned by the component
+  // True when pDisp is the top-level browser object (a notification of the page itself, not of
+  // a frame inside it): COM identity with Application().
+  bool IsTopLevel(IDispatch* pDisp);
 
   // ---- the host window -------------------------------------------------------------------
   HWND Handle() const { return host_; }
@@ -183,6 +186,11 @@ class TWebBrowser {
 };
 
 void RouteEventException(const std::exception* error);  // to Application.HandleException
+
+// The text of a notification's VARIANT (a BSTR, by reference or converted); empty when it has none.
+std::wstring VariantText(const VARIANT* v);
+// COM identity: both pointers reach the same object's IUnknown. False when either is null.
+bool SameComObject(IUnknown* a, IUnknown* b);
 
 template <class Fn>
 bool TWebBrowser::RaiseEvent(Fn&& fn) {

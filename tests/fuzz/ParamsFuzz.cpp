@@ -14,6 +14,8 @@
 #include "core/Addresses.h"
 #include "core/HttpBodyText.h"
 #include "core/ImageHeader.h"
+#include "core/AppCommands.h"
+#include "core/HandOver.h"
 #include "core/LaunchMode.h"
 #include "core/Params.h"
 
@@ -93,6 +95,52 @@ void CheckBodyDecoding(const std::string& bytes, const std::wstring& contentType
   CodePageOfCharset(HttpCharsetOf(contentType));
 }
 
+// A text as a WM_COPYDATA block carries it: little-endian UTF-16 with its NUL.
+std::string Utf16Block(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) {
+    out.push_back(static_cast<char>(static_cast<uint32_t>(c) & 0xFF));
+    out.push_back(static_cast<char>((static_cast<uint32_t>(c) >> 8) & 0xFF));
+  }
+  out.append(2, '\0');
+  return out;
+}
+
+// The login page's app command and the hand-over built from it: decoding never fails other than
+// by its result, and any caption with any http address comes back with the address exact.
+void CheckAppCommandAndHandOver(const std::wstring& text, const std::wstring& key,
+                                const uint8_t* data, size_t size) {
+  const std::wstring app = L"app://loadgame:" + text;
+  AppCommandOf(app);
+  AppCommandOf(L"app://" + text);
+  std::wstring caption;
+  if (!DecodeAccountCaption(GetAppCommandPart(app, 1, true), caption)) caption = text;
+  DecodeAccountCaption(text, caption);
+
+  const uint32_t tick = static_cast<uint32_t>(text.size() * 2654435761u);
+  const std::wstring address = L"http://" + key;
+  std::wstring built;
+  if (BuildHandOverText(caption, address, tick, built)) {
+    const std::string block = Utf16Block(built);
+    THandOver read;
+    Check(CheckHandOver(block.data(), block.size(), tick + 3999, read) ==
+          (IsHttpAddress(address) ? THandOverVerdict::Accept : THandOverVerdict::NotWebAddress));
+    Check(read.DestUrl == address);
+    Check(read.Caption == HandOverCaption(caption));
+    Check(read.SendTickValid && read.SendTick == tick);
+    Check(CheckHandOver(block.data(), block.size(), tick + 4000, read) != THandOverVerdict::Accept);
+  } else {
+    // Refused only for an address a separator would cut, or a text over 64 KiB.
+    Check(address.find_first_of(std::wstring(L"|\r\n\0", 4)) != std::wstring::npos ||
+          (caption.size() + address.size()) * 2 > 65000);
+  }
+  // The raw input as a block of any size: read within its bytes only.
+  THandOver any;
+  CheckHandOver(size ? data : nullptr, size, tick, any);
+  std::wstring blockText;
+  if (ReadHandOverBlock(data, size, blockText)) Check(blockText.size() * 2 <= size);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -156,5 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::wstring wideDecimal(decimal.begin(), decimal.end());
   for (int32_t fallback : {0, -7, INT32_MIN})
     Check(ParseDecimalInt(wideDecimal, fallback) == ReferenceDecimal(decimal, fallback));
+
+  CheckAppCommandAndHandOver(text, key, data, size);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "forms/FrmLogin.h"
 #include "forms/FrmMain.h"
 #include "platform/Application.h"
+#include "platform/ScriptedWebEngine.h"
 
 #include <float.h>
 
@@ -74,6 +75,8 @@ class FrmMainInProcess : public testing::Test {
     _control87(original_, _MCW_EM);
   }
   unsigned int original_ = 0, unmasked_ = 0;
+  // The overlay loads its start page at creation: a scripted page, which fails nowhere.
+  ScopedScriptedWebEngines scripted_;
   TFFrmMain main_;
   TFFrmLogin login_;
 };

@@ -7,6 +7,7 @@
 #include "platform/Application.h"
 #include "platform/ScriptedWebEngine.h"
 #include "tests/win/TabTestSupport.h"
+#include "tests/win/TestSupport.h"
 #include "ui/stdUIContainer.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUISkin.h"
@@ -14,33 +15,6 @@
 #include <cstdlib>
 
 namespace {
-
-bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
-  RECT rc;
-  GetClientRect(hwnd, &rc);
-  HDC wdc = GetDC(hwnd);
-  HDC mem = CreateCompatibleDC(wdc);
-  HBITMAP bmp = CreateCompatibleBitmap(wdc, rc.right, rc.bottom);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, rc.right, rc.bottom, wdc, 0, 0, SRCCOPY);
-  SelectObject(mem, old);
-  bool ok = false;
-  {
-    Gdiplus::Bitmap shot(bmp, nullptr);
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::string buffer(size, '\0');
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(&buffer[0]);
-    Gdiplus::GetImageEncoders(count, size, codecs);
-    for (UINT i = 0; i < count; ++i)
-      if (std::wstring(codecs[i].MimeType) == L"image/png")
-        ok = shot.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
-  }
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(hwnd, wdc);
-  return ok;
-}
 
 class TGalleryForm : public TForm {
  public:
@@ -95,5 +69,5 @@ TEST(TabGallery, DISABLED_Screenshot) {
   Application.ProcessMessages();
   const char* out = std::getenv("TABBAR_SHOT");
   std::string path = out ? out : "tabbar.png";
-  EXPECT_TRUE(SaveWindowPng(form.Handle(), std::wstring(path.begin(), path.end())));
+  EXPECT_TRUE(testsupport::SaveWindowPng(form.Handle(), std::wstring(path.begin(), path.end())));
 }

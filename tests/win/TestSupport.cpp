@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/Application.h"
+#include "platform/GdiplusInc.h"
 #include "platform/HttpClient.h"
 
 namespace testsupport {
@@ -277,6 +278,39 @@ std::string ReadFileBytes(const std::wstring& path) {
   while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) out.append(buffer, read);
   CloseHandle(file);
   return out;
+}
+
+// ---- pictures -----------------------------------------------------------------------------------
+
+bool SaveWindowPng(HWND hwnd, const std::wstring& path) {
+  RECT rc;
+  if (hwnd) {
+    GetClientRect(hwnd, &rc);
+  } else {
+    rc = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  }
+  HDC wdc = GetDC(hwnd);
+  HDC mem = CreateCompatibleDC(wdc);
+  HBITMAP bmp = CreateCompatibleBitmap(wdc, rc.right, rc.bottom);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, rc.right, rc.bottom, wdc, 0, 0, SRCCOPY);
+  SelectObject(mem, old);
+  bool ok = false;
+  {
+    Gdiplus::Bitmap shot(bmp, nullptr);
+    UINT count = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::string buffer(size, '\0');
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(&buffer[0]);
+    Gdiplus::GetImageEncoders(count, size, codecs);
+    for (UINT i = 0; i < count; ++i)
+      if (std::wstring(codecs[i].MimeType) == L"image/png")
+        ok = shot.Save(path.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
+  }
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(hwnd, wdc);
+  return ok;
 }
 
 

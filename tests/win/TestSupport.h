@@ -94,6 +94,9 @@ class TTempDir {
   std::wstring path_;
 };
 
+// Saves a window's client area as it shows on the screen (hwnd null: the whole screen) as PNG.
+bool SaveWindowPng(HWND hwnd, const std::wstring& path);
+
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadFileBytes(const std::wstring& path);
 

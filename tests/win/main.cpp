@@ -1,18 +1,43 @@
 // Entry point of the Windows test program: the same process-wide set-up as the launcher (OLE,
 // GDI+, the application object), then every test.
+//
+// Code under test that starts "this program" again with launcher parameters (RunOwnExecutable,
+// the start window's tip thread) starts this test program. Such a start is no test run and ends
+// at once; with LAUNCHER_TEST_RECORD_START naming a file it first appends its command line to that
+// file, so tests see exactly what was started.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cwchar>
+#include <string>
 
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 
+namespace {
+
+// True for a start with launcher parameters (recorded when asked to).
+bool IsLauncherStart() {
+  const wchar_t* commandLine = GetCommandLineW();
+  if (!wcsstr(commandLine, L"|Type=")) return false;
+  wchar_t file[1024] = {};
+  const DWORD n = GetEnvironmentVariableW(L"LAUNCHER_TEST_RECORD_START", file, 1024);
+  if (n > 0 && n < 1024) {
+    if (FILE* f = _wfopen(file, L"ab")) {
+      const std::wstring line = std::wstring(commandLine) + L"\n";
+      fwrite(line.data(), sizeof(wchar_t), line.size(), f);
+      fclose(f);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  // Started again by a launcher start inside a test (the start window's tip thread, beside a fake
-  // desktop left over by a failed test): this program is no launcher, end at once.
-  if (wcsstr(GetCommandLineW(), L"|Type=")) return 0;
+  if (IsLauncherStart()) return 0;
   testing::InitGoogleTest(&argc, argv);
   ScopedOleInit ole;
   ScopedGdiplus gdiplus;

@@ -1,0 +1,19 @@
+#!/bin/bash
+# Runs disabled tests of the Windows test program by name (pictures and benchmarks, which are not
+# tests) under Wine with the build's private prefix on a private virtual display, and prints what
+# the program prints. Environment variables are passed on to the program.
+# Usage (after tools/test.sh has built everything once): bash tools/run-disabled-tests.sh 'Suite.*'
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+source tools/wine-env.sh
+winbuild=build/win64
+[[ "$WINE_ARCH" == i686 ]] && winbuild=build/win32
+cmake --build "$winbuild" -j2 --target win_tests >/dev/null
+bash tools/wine-prefix.sh "$winbuild/wineprefix"
+export WINEPREFIX="$root/$winbuild/wineprefix"
+source tools/xvfb.sh
+start_xvfb
+trap stop_xvfb EXIT
+"$winbuild/winerun.sh" "$winbuild/tests/win_tests.exe" --gtest_also_run_disabled_tests \
+  --gtest_filter="$1"
