@@ -1,9 +1,8 @@
 #include "services/VersionReply.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
-#include <locale>
-#include <sstream>
 
 #include "core/Addresses.h"
 #include "core/Params.h"
@@ -43,31 +42,51 @@ bool ParseVersionNumber(const std::wstring& text, float& value) {
     if (SkipDigits(s, i) == 0) return false;
   }
   if (i != s.size()) return false;
-  // The classic locale reads `.` whatever the process's C locale is.
-  std::string narrow(s.begin(), s.end());  // ASCII only, checked above
-  std::istringstream in(narrow);
-  in.imbue(std::locale::classic());
-  double parsed = 0;
-  in >> parsed;
-  if (in.fail() || !std::isfinite(parsed) ||
+  // The digits are turned into a number here: the C library's conversions follow the process's
+  // locale, whose decimal separator may be a comma. The grammar was checked above.
+  unsigned long long mantissa = 0;
+  int exponent = 0;
+  bool negative = false, fraction = false;
+  size_t j = 0;
+  if (s[j] == L'+' || s[j] == L'-') negative = s[j++] == L'-';
+  for (; j < s.size() && s[j] != L'e' && s[j] != L'E'; j++) {
+    if (s[j] == L'.') {
+      fraction = true;
+      continue;
+    }
+    if (mantissa < 100000000000000000ULL) {  // 17 significant digits are plenty for a float
+      mantissa = mantissa * 10 + static_cast<unsigned>(s[j] - L'0');
+      if (fraction) exponent--;
+    } else if (!fraction) {
+      exponent++;
+    }
+  }
+  if (j < s.size()) {  // the exponent
+    j++;
+    bool negativeExponent = false;
+    if (s[j] == L'+' || s[j] == L'-') negativeExponent = s[j++] == L'-';
+    int e = 0;
+    for (; j < s.size(); j++)
+      if (e < 100000) e = e * 10 + (s[j] - L'0');
+    exponent += negativeExponent ? -e : e;
+  }
+  double parsed = static_cast<double>(mantissa);
+  // Powers of ten up to 10^22 are exact, so short versions ("1.10") come out correctly rounded.
+  if (mantissa != 0 && exponent > 0) parsed *= std::pow(10.0, std::min(exponent, 400));
+  if (mantissa != 0 && exponent < 0) parsed /= std::pow(10.0, std::min(-exponent, 400));
+  if (negative) parsed = -parsed;
+  if (!std::isfinite(parsed) ||
       std::fabs(parsed) > static_cast<double>(std::numeric_limits<float>::max()))
     return false;
   value = static_cast<float>(parsed);
   return true;
 }
 
-bool IsWebAddress(const std::wstring& address) {
-  const std::wstring head = AsciiLower(address.substr(0, 8));
-  if (head.compare(0, 7, L"http://") == 0) return address.size() > 7;
-  if (head == L"https://") return address.size() > 8;
-  return false;
-}
-
 TVersionReply ReadVersionReply(const std::wstring& reply, double ownVersion) {
   TVersionReply result;
   if (!ParseVersionNumber(GetParamValue(reply, L"version"), result.Version)) return result;
   const std::wstring url = GetParamValue(reply, L"url");
-  if (IsWebAddress(url)) result.UpdaterUrl = url;
+  if (IsHttpAddress(url)) result.UpdaterUrl = url;  // never a local program, share or scheme
   const bool newer = result.Version > static_cast<float>(ownVersion);
   result.Verdict =
       newer && !result.UpdaterUrl.empty() ? TVersionVerdict::Newer : TVersionVerdict::UpToDate;

@@ -27,10 +27,6 @@ TVersionReply ReadVersionReply(const std::wstring& reply, double ownVersion);
 // and for values that do not fit a single-precision number.
 bool ParseVersionNumber(const std::wstring& text, float& value);
 
-// True for an "http://" or "https://" address (scheme in any letter case) with something after
-// the scheme. Only such an address from a server reply is ever handed to the shell.
-bool IsWebAddress(const std::wstring& address);
-
 // The texts of the check's message boxes.
 std::wstring NewerVersionQuestion(float version);  // "检测到新版本V1.20，确定要立即启动更新吗？"
 std::wstring UpToDateNotice(double ownVersion);  // "当前为最新版本：V1.10，无需更新！"

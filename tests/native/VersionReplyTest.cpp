@@ -82,16 +82,20 @@ TEST(VersionReply, NumbersUseADotWhateverTheLocale) {
   if (!comma) GTEST_LOG_(INFO) << "no locale with a decimal comma here; checked in the C locale";
 }
 
-TEST(VersionReply, WebAddressesAreHttpAndHttpsOnly) {
-  EXPECT_TRUE(IsWebAddress(L"http://h/u.exe"));
-  EXPECT_TRUE(IsWebAddress(L"HTTPS://h/u.exe"));
-  EXPECT_TRUE(IsWebAddress(L"Http://h"));
-  EXPECT_FALSE(IsWebAddress(L"https://"));
-  EXPECT_FALSE(IsWebAddress(L"http:/h/u.exe"));
-  EXPECT_FALSE(IsWebAddress(L"httpx://h"));
-  EXPECT_FALSE(IsWebAddress(L"mailto:a@b"));
-  EXPECT_FALSE(IsWebAddress(L"update.exe"));
-  EXPECT_FALSE(IsWebAddress(L""));
+TEST(VersionReply, OnlyHttpAndHttpsUpdaterAddressesAreOffered) {
+  const struct {
+    const wchar_t* url;
+    bool offered;
+  } cases[] = {{L"http://h/u.exe", true},  {L"HTTPS://h/u.exe", true}, {L"Http://h", true},
+               {L"https://", false},       {L"http:/h/u.exe", false},  {L"httpx://h", false},
+               {L"mailto:a@b", false},     {L"update.exe", false},     {L"", false},
+               {L"\\\\host\\share\\u.exe", false}, {L"file:///C:/u.exe", false},
+               {L"C:\\u.exe", false}};
+  for (const auto& c : cases) {
+    const TVersionReply r = ReadVersionReply(std::wstring(L"|version=9|url=") + c.url + L"|", 1.1);
+    EXPECT_EQ(r.Verdict == TVersionVerdict::Newer, c.offered) << testing::PrintToString(std::wstring(c.url));
+    EXPECT_EQ(r.UpdaterUrl.empty(), !c.offered);
+  }
 }
 
 }  // namespace
