@@ -2,7 +2,13 @@
 
 #include <wininet.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "core/HttpBodyText.h"
@@ -87,28 +93,44 @@ std::wstring DecodeHttpBody(const std::string& body, const std::wstring& content
 }
 
 THttpClient::THttpClient(const std::wstring& userAgent, const THttpLimits& limits)
-    : limits_(limits) {
-  session_ = InternetOpenW(userAgent.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-}
+    : userAgent_(userAgent), limits_(limits) {}
 
-THttpClient::~THttpClient() {
-  if (session_) InternetCloseHandle(static_cast<HINTERNET>(session_));
-}
+THttpClient::~THttpClient() = default;
 
 std::wstring THttpClient::Get(const std::wstring& address) {
   const std::string body = GetBytes(address);
   return DecodeHttpBody(body, lastContentType_);
 }
 
-std::string THttpClient::GetBytes(const std::wstring& address) {
-  lastStatus_ = 0;
-  lastContentType_.clear();
-  // WinINet would also open ftp:// or file:// addresses: only HTTP is ours to fetch.
-  if (!IsHttpAddress(address))
-    throw EHttpConnectError("HTTP: not an http or https address: " + Narrow(address),
-                            ERROR_INTERNET_UNRECOGNIZED_SCHEME);
-  if (!session_) throw EHttpConnectError("HTTP: no internet session", GetLastError());
-  const ULONGLONG deadline = GetTickCount64() + limits_.TotalMs;
+namespace {
+
+// One request's answer, and what the caller and the request's thread share.
+struct TRequestRun {
+  std::mutex Lock;
+  std::condition_variable Finished;
+  bool Done = false;
+  HINTERNET Session = nullptr;  // owned; closed by whichever side lets go of it first
+  std::string Body;
+  DWORD Status = 0;
+  std::wstring ContentType;
+  std::exception_ptr Error;
+
+  // Closes the session once (cancelling what runs on it where WinINet can).
+  void CloseSession() {
+    HINTERNET session;
+    {
+      std::lock_guard<std::mutex> hold(Lock);
+      session = Session;
+      Session = nullptr;
+    }
+    if (session) InternetCloseHandle(session);
+  }
+  ~TRequestRun() { CloseSession(); }
+};
+
+// The GET itself, on `session`: reads status, Content-Type and the body within the limits.
+std::string FetchBytes(HINTERNET session, const std::wstring& address, const THttpLimits& limits,
+                       ULONGLONG deadline, DWORD& statusOut, std::wstring& contentTypeOut) {
   auto connectError = [&](const char* what) {
     const DWORD code = GetLastError();
     RemainingMs(deadline, address);  // a time-out of the whole request is reported as such
@@ -135,7 +157,7 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
   if (object.empty()) object = L"/";
   const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
-  ScopedInternetHandle connection(InternetConnectW(static_cast<HINTERNET>(session_), host.c_str(),
+  ScopedInternetHandle connection(InternetConnectW(session, host.c_str(),
                                                    parts.nPort, nullptr, nullptr,
                                                    INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) throw connectError("cannot open");
@@ -174,7 +196,7 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
   size = sizeof(declaredLength);
   if (HttpQueryInfoW(h, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &declaredLength, &size,
                      nullptr) &&
-      declaredLength > limits_.MaxBodyBytes)
+      declaredLength > limits.MaxBodyBytes)
     throw EHttpLimitError("HTTP: the body of " + Narrow(address) + " is too large");
 
   std::string body;
@@ -191,12 +213,67 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
     if (!InternetReadFile(h, chunk, available < sizeof(chunk) ? available : sizeof(chunk), &read))
       throw connectError("reading");
     if (read == 0) break;
-    if (read > limits_.MaxBodyBytes - body.size())
+    if (read > limits.MaxBodyBytes - body.size())
       throw EHttpLimitError("HTTP: the body of " + Narrow(address) + " is too large");
     body.append(chunk, read);
   }
   RemainingMs(deadline, address);  // the last byte came too late
-  lastStatus_ = status;
-  lastContentType_ = contentType;
+  statusOut = status;
+  contentTypeOut = contentType;
   return body;
+}
+
+}  // namespace
+
+std::string THttpClient::GetBytes(const std::wstring& address) {
+  lastStatus_ = 0;
+  lastContentType_.clear();
+  // WinINet would also open ftp:// or file:// addresses: only HTTP is ours to fetch.
+  if (!IsHttpAddress(address))
+    throw EHttpConnectError("HTTP: not an http or https address: " + Narrow(address),
+                            ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+  auto run = std::make_shared<TRequestRun>();
+  run->Session = InternetOpenW(userAgent_.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!run->Session) throw EHttpConnectError("HTTP: no internet session", GetLastError());
+  const ULONGLONG deadline = GetTickCount64() + limits_.TotalMs;
+  const THttpLimits limits = limits_;
+  try {
+    std::thread([run, address, limits, deadline] {
+      try {
+        HINTERNET session;
+        {
+          std::lock_guard<std::mutex> hold(run->Lock);
+          session = run->Session;
+        }
+        if (!session) throw EHttpLimitError("HTTP: cancelled before it started");
+        DWORD status = 0;
+        std::wstring contentType;
+        std::string body = FetchBytes(session, address, limits, deadline, status, contentType);
+        std::lock_guard<std::mutex> hold(run->Lock);
+        run->Body = std::move(body);
+        run->Status = status;
+        run->ContentType = std::move(contentType);
+      } catch (...) {
+        std::lock_guard<std::mutex> hold(run->Lock);
+        run->Error = std::current_exception();  // handed to the caller; nothing leaves the thread
+      }
+      std::lock_guard<std::mutex> hold(run->Lock);
+      run->Done = true;
+      run->Finished.notify_all();
+    }).detach();
+  } catch (const std::system_error&) {
+    throw EHttpConnectError("HTTP: no thread for the request", ERROR_NOT_ENOUGH_MEMORY);
+  }
+  // The request reports its own time-outs; the margin only covers a step WinINet does not bound.
+  const auto bound = std::chrono::milliseconds(limits_.TotalMs + 250);
+  std::unique_lock<std::mutex> hold(run->Lock);
+  if (!run->Finished.wait_for(hold, bound, [&] { return run->Done; })) {
+    hold.unlock();
+    run->CloseSession();
+    throw EHttpLimitError("HTTP: " + Narrow(address) + " took too long");
+  }
+  if (run->Error) std::rethrow_exception(run->Error);
+  lastStatus_ = run->Status;
+  lastContentType_ = run->ContentType;
+  return std::move(run->Body);
 }

@@ -13,7 +13,11 @@
 //    status() holds it;
 //  - EHttpLimitError: the body is larger than allowed, or the request took longer than allowed.
 // All derive from EHttpError (a std::runtime_error). Safe to use from any thread, one client per
-// thread.
+// thread. Each request runs on a short-lived thread of its own with its own WinINet session, and
+// the caller waits for it at most the request's time bound: WinINet bounds each receive but not
+// the whole answer (a server can trickle its headers a byte at a time). At the bound the session
+// is closed, which cancels the request where WinINet supports that, and the caller gets
+// EHttpLimitError at once; a request that cannot be cancelled ends on its own thread later.
 #pragma once
 
 #include <windows.h>
@@ -74,7 +78,7 @@ class THttpClient {
   const std::wstring& LastContentType() const { return lastContentType_; }
 
  private:
-  void* session_ = nullptr;  // HINTERNET, owned
+  std::wstring userAgent_;
   THttpLimits limits_;
   DWORD lastStatus_ = 0;
   std::wstring lastContentType_;

@@ -32,6 +32,8 @@ Test helpers (plain GET, loopback only):
   /test/huge?bytes=B[&length=0]       a body of B bytes (at most 8 MiB); length=0 sends no
                                       Content-Length and ends the body by closing
   /test/nostatus                      a bare body without an HTTP status line, then closes
+  /test/trickle-headers?ms=N&bytes=B  a status line, then B bytes of one header field (at most
+                                      1000), one byte every N milliseconds
   /test/png?w=W&h=H                   a valid transparent PNG of W x H pixels (at most 8192)
 """
 
@@ -374,6 +376,21 @@ class Handler(BaseHTTPRequestHandler):
                     self.wfile.write(b"t")
                     self.wfile.flush()
                     time.sleep(ms / 1000.0)
+            except OSError:
+                pass  # the client gave up
+            return None
+        if path == "/test/trickle-headers":
+            ms = _int(q("ms"), 500, 0, 10000)
+            count = _int(q("bytes"), 100, 0, 1000)
+            self.close_connection = True
+            try:
+                self.wfile.write(b"HTTP/1.1 200 OK\r\nX-Slow: ")
+                self.wfile.flush()
+                for _ in range(count):
+                    self.wfile.write(b"s")
+                    self.wfile.flush()
+                    time.sleep(ms / 1000.0)
+                self.wfile.write(b"\r\nContent-Length: 2\r\n\r\nok")
             except OSError:
                 pass  # the client gave up
             return None

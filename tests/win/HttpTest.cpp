@@ -114,7 +114,8 @@ TEST_F(HttpGetTextTest, ARequestEndsWithinItsTimeBoundWhateverTheServerDoes) {
   THttpLimits limits;
   limits.TotalMs = 1500;
   for (const std::wstring& address :
-       {base_ + L"/test/trickle?ms=100&bytes=200", silent.Base() + L"/client/version.php"}) {
+       {base_ + L"/test/trickle?ms=100&bytes=200", base_ + L"/test/trickle-headers?ms=100&bytes=200",
+        silent.Base() + L"/client/version.php"}) {
     SCOPED_TRACE(Narrow(address));
     THttpClient client(L"Mozilla/5.0", limits);
     const DWORD start = GetTickCount();
@@ -126,6 +127,7 @@ TEST_F(HttpGetTextTest, ARequestEndsWithinItsTimeBoundWhateverTheServerDoes) {
   // Within the bound, a slow answer is still read whole.
   THttpClient client(L"Mozilla/5.0", limits);
   EXPECT_EQ(client.Get(base_ + L"/test/trickle?ms=50&bytes=10"), L"tttttttttt");
+  EXPECT_EQ(client.Get(base_ + L"/test/trickle-headers?ms=50&bytes=10"), L"ok");
 }
 
 TEST_F(HttpGetTextTest, WorksFromBackgroundThreads) {

@@ -305,7 +305,9 @@ TEST(AppIcon, TheLargeImageIsAPngThatLoadsAsA256PixelIcon) {
     ASSERT_NE(data, nullptr);
     const bool png = bytes > 8 && memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
     EXPECT_EQ(png, size == 256);
-    if (size == 256) EXPECT_LT(bytes, 64u * 1024u);
+    if (size == 256) {
+      EXPECT_LT(bytes, 64u * 1024u);
+    }
     HICON icon = CreateIconFromResourceEx(data, bytes, TRUE, 0x00030000, size, size,
                                           LR_DEFAULTCOLOR);
     ASSERT_NE(icon, nullptr);
