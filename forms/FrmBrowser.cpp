@@ -155,8 +155,10 @@ void TFFrmBrowser::CreateTitleBand() {
                         -1, false);
   UIcontainer->AddButton(&Btn_FrmClose, Skin(L"Btn_FrmClose"), L"Btn_FrmClose", 0, 0, -1, -1,
                          false);
-  UIcontainer->AddButton(&Btn_Frmrestore, Skin(L"Btn_Frmrestore"), L"Btn_Frmrestore", 0, 0, -1,
-                         -1, false);
+  BtnMaxPicture = Skin(L"Btn_FrmMax");
+  BtnRestorePicture = Skin(L"Btn_Frmrestore");
+  UIcontainer->AddButton(&Btn_Frmrestore, BtnRestorePicture, L"Btn_Frmrestore", 0, 0, -1, -1,
+                         false);
   UIcontainer->AddButton(&Btn_Frmmin, Skin(L"Btn_Frmmin"), L"Btn_Frmmin", 0, 0, -1, -1, false);
   if (Btn_FrmClose) Btn_FrmClose->SetTipText(L"关闭");
   if (Btn_Frmrestore) Btn_Frmrestore->SetTipText(L"最大化/还原");
@@ -273,8 +275,8 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
   if (Btn_FrmClose) Btn_FrmClose->Move(w - Btn_FrmClose->Width(), 0, -1, -1, false);
   if (Btn_Frmrestore && Btn_FrmClose) {
     Btn_Frmrestore->Move(Btn_FrmClose->Left() - Btn_Frmrestore->Width(), 0, -1, -1, false);
-    if (kind == SIZE_RESTORED) Btn_Frmrestore->SetImage(Skin(L"Btn_FrmMax"));
-    if (kind == SIZE_MAXIMIZED) Btn_Frmrestore->SetImage(Skin(L"Btn_Frmrestore"));
+    if (kind == SIZE_RESTORED) Btn_Frmrestore->SetImage(BtnMaxPicture);
+    if (kind == SIZE_MAXIMIZED) Btn_Frmrestore->SetImage(BtnRestorePicture);
   }
   if (Btn_Frmmin && Btn_Frmrestore)
     Btn_Frmmin->Move(Btn_Frmrestore->Left() - Btn_Frmmin->Width(), 0, -1, -1, false);

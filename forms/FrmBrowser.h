@@ -19,6 +19,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/TrayIcon.h"
 #include "ui/stdUIContainer.h"
+#include "ui/stdUISkin.h"
 #include "ui/stdUIToolbar.h"
 
 #include <memory>
@@ -73,6 +74,9 @@ class TFFrmBrowser : public TForm {
   TMenuItem *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr,
             *N6 = nullptr, *N7 = nullptr;  // owned by pmNotify
   TTrayIcon TrayIcon;
+  // The restore button's two pictures (maximise while restored, restore while maximised), loaded
+  // once: the size handler swaps them without decoding a picture on every step.
+  TGPImage BtnMaxPicture, BtnRestorePicture;
 
   // ---- Window values ---------------------------------------------------------------------------
   bool SavedMute = false;       // the wave-output mute state before hiding

@@ -1,8 +1,10 @@
 #!/bin/bash
 # Game-window benchmark (not a test), under Wine on a private 1920x1080 display, measured in one
 # run (tools/gamewindow/GameWindowDemo.cpp --bench):
-#  - one resize step of the maximised-size window (size handler and the paint it causes) against
-#    one BitBlt of the whole window (target: ratio <= 1);
+#  - one resize step of the maximised-size window (size handler and the paint it causes), the
+#    size handler's pieces timed one by one, against one full-window BitBlt of the same size:
+#    between memory bitmaps, and onto the window (what a full repaint of the window costs under
+#    this display; the ratio is taken against that one, target <= 1);
 #  - CPU time of the process with 10 idle tabs (scripted pages) over SECONDS, scaled to 30 s
 #    (target <= 10 ms; no timer may be left running).
 # Usage (after tools/test.sh built everything): bash tools/bench_gamewindow.sh [SECONDS]

@@ -9,7 +9,29 @@
 #include "ui/stdUIbutton.h"
 #include "ui/stdUIimage.h"
 
+#include <algorithm>
 #include <cwctype>
+
+// A top-down 32 bpp DIB section selected into a memory DC, so GDI can copy it to a window
+// directly. Surfaces are cut from it (a GDI+ bitmap over its bits, of at most its size); each holds
+// the buffer, which frees the DC and the DIB with its last holder.
+struct TDibBuffer {
+  HBITMAP Dib = nullptr;
+  HDC DC = nullptr;
+  HGDIOBJ Old = nullptr;
+  BYTE* Bits = nullptr;
+  int32_t Width = 0, Height = 0;  // the capacity in pixels
+  TDibBuffer() = default;
+  TDibBuffer(const TDibBuffer&) = delete;
+  TDibBuffer& operator=(const TDibBuffer&) = delete;
+  ~TDibBuffer() {
+    if (DC) {
+      SelectObject(DC, Old);
+      DeleteDC(DC);
+    }
+    if (Dib) DeleteObject(Dib);
+  }
+};
 
 namespace {
 
@@ -35,15 +57,8 @@ std::shared_ptr<Gdiplus::Image> LoadImageFile(const std::wstring& fileName) {
   return image;
 }
 
-// A surface whose pixels live in a DIB section selected into a memory DC, so GDI can copy it to
-// a window directly. The image's deleter frees the bitmap, the DC and the DIB, in that order.
-struct TDibSurface {
-  TstdUISurface Surface;
-  HDC DC = nullptr;
-};
-TDibSurface MakeDibSurface(int32_t width, int32_t height) {
-  TDibSurface out;
-  if (width <= 0 || height <= 0) return out;
+std::shared_ptr<TDibBuffer> MakeDibBuffer(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return nullptr;
   BITMAPINFO bi = {};
   bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
   bi.bmiHeader.biWidth = width;
@@ -51,36 +66,54 @@ TDibSurface MakeDibSurface(int32_t width, int32_t height) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
+  auto buffer = std::make_shared<TDibBuffer>();
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!dib || !bits) {
-    if (dib) DeleteObject(dib);
+  buffer->Dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!buffer->Dib || !bits) return nullptr;
+  buffer->DC = CreateCompatibleDC(nullptr);
+  if (!buffer->DC) return nullptr;
+  buffer->Old = SelectObject(buffer->DC, buffer->Dib);
+  buffer->Bits = static_cast<BYTE*>(bits);
+  buffer->Width = width;
+  buffer->Height = height;
+  return buffer;
+}
+
+// A width x height surface over the top-left part of buffer (which must hold it); empty when
+// GDI+ cannot make it.
+TstdUISurface SurfaceOnDib(const std::shared_ptr<TDibBuffer>& buffer, int32_t width,
+                           int32_t height) {
+  TstdUISurface out;
+  if (!buffer || width <= 0 || height <= 0 || width > buffer->Width || height > buffer->Height)
     return out;
-  }
-  HDC dc = CreateCompatibleDC(nullptr);
-  HGDIOBJ old = dc ? SelectObject(dc, dib) : nullptr;
-  auto* bitmap = new Gdiplus::Bitmap(width, height, width * 4, PixelFormat32bppARGB,
-                                     static_cast<BYTE*>(bits));
-  std::shared_ptr<Gdiplus::Image> image(bitmap, [dib, dc, old](Gdiplus::Image* p) {
-    delete p;
-    if (dc) {
-      SelectObject(dc, old);
-      DeleteDC(dc);
-    }
-    DeleteObject(dib);
-  });
-  if (!dc || bitmap->GetLastStatus() != Gdiplus::Ok) return out;
-  Gdiplus::Graphics* g = Gdiplus::Graphics::FromImage(bitmap);
+  std::shared_ptr<Gdiplus::Image> image(
+      new Gdiplus::Bitmap(width, height, buffer->Width * 4, PixelFormat32bppARGB, buffer->Bits),
+      [buffer](Gdiplus::Image* p) { delete p; });
+  if (image->GetLastStatus() != Gdiplus::Ok) return out;
+  Gdiplus::Graphics* g = Gdiplus::Graphics::FromImage(image.get());
   if (!g || g->GetLastStatus() != Gdiplus::Ok) {
     delete g;
     return out;
   }
-  out.Surface.Graphics =
+  out.Graphics =
       std::shared_ptr<Gdiplus::Graphics>(g, [image](Gdiplus::Graphics* p) { delete p; });
-  out.Surface.Image = std::move(image);
-  out.DC = dc;
+  out.Image = std::move(image);
   return out;
 }
+
+// Fills the top-left width x height pixels of buffer, written straight into the bits (a 32 bpp
+// ARGB pixel is the ARGB value): the same pixels as a GDI+ Clear, at a fraction of its cost under
+// Wine.
+void FillBuffer(const TDibBuffer& buffer, int32_t width, int32_t height, Gdiplus::ARGB fill) {
+  for (int32_t y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(buffer.Bits + static_cast<size_t>(y) * buffer.Width * 4);
+    std::fill(row, row + width, static_cast<uint32_t>(fill));
+  }
+}
+
+// The capacity of a new buffer for a surface of that extent: an eighth more, in whole 32-pixel
+// steps, so a window dragged larger does not make a new buffer on every step.
+int32_t DibCapacity(int32_t extent) { return (extent + extent / 8 + 31) / 32 * 32; }
 
 }  // namespace
 
@@ -100,6 +133,20 @@ TstdUISurface MakeSurface(int32_t width, int32_t height) {
   s.Image = bitmap;
   return s;
 }
+
+TstdUISurface MakeSurfaceIn(std::shared_ptr<TDibBuffer>& buffer, int32_t width, int32_t height,
+                            Gdiplus::ARGB fill) {
+  if (width <= 0 || height <= 0) return TstdUISurface();
+  // Kept while the surface fits and takes at least a quarter of it; else one with room to grow.
+  if (!buffer || width > buffer->Width || height > buffer->Height ||
+      static_cast<int64_t>(width) * height * 4 < static_cast<int64_t>(buffer->Width) * buffer->Height)
+    buffer = MakeDibBuffer(DibCapacity(width), DibCapacity(height));
+  TstdUISurface s = SurfaceOnDib(buffer, width, height);
+  if (s.Graphics) FillBuffer(*buffer, width, height, fill);
+  return s;
+}
+
+HDC SurfaceBufferDC(const TDibBuffer* buffer) { return buffer ? buffer->DC : nullptr; }
 
 // ---- Creation and the window procedure ----------------------------------------------------------
 
@@ -248,12 +295,12 @@ void TstdUIContainer::ResetGraphics() {
   params_.Image.reset();
   dibImage_ = nullptr;
   dibDC_ = nullptr;
-  TDibSurface dib = MakeDibSurface(params_.AttachRect.Width(), params_.AttachRect.Height());
-  TstdUISurface& s = dib.Surface;
+  // A resize step usually reuses the DIB (MakeSurfaceIn).
+  TstdUISurface s = MakeSurfaceIn(dib_, params_.AttachRect.Width(), params_.AttachRect.Height(),
+                                  params_.BackColor);
   if (!s.Graphics) return;  // a zero-sized AttachRect: no surface, nothing draws
   dibImage_ = s.Image.get();
-  dibDC_ = dib.DC;
-  s.Graphics->Clear(Gdiplus::Color(params_.BackColor));
+  dibDC_ = SurfaceBufferDC(dib_.get());
   s.Graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   s.Graphics->SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
   params_.Image = std::move(s.Image);
@@ -263,7 +310,13 @@ void TstdUIContainer::ResetGraphics() {
 void TstdUIContainer::Redraw() {
   if (elements_.empty() || !params_.Graphics) return;
   // Clear replaces the pixels, alpha included.
-  params_.Graphics->Clear(Gdiplus::Color(params_.BackColor));
+  if (params_.Image.get() == dibImage_ && dib_) {
+    params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
+    FillBuffer(*dib_, static_cast<int32_t>(dibImage_->GetWidth()),
+               static_cast<int32_t>(dibImage_->GetHeight()), params_.BackColor);
+  } else {
+    params_.Graphics->Clear(Gdiplus::Color(params_.BackColor));
+  }
   for (size_t i = 0; i < elements_.size(); i++)
     if (elements_[i]) elements_[i]->Redraw();
 }

@@ -34,6 +34,7 @@ class TstdUIbutton;
 class TstdUIimage;
 class TstdUIlabel;
 class IstdUIContainer;
+struct TDibBuffer;  // ui/stdUIContainer.cpp
 
 // Element kinds as GetKind, FindByName and HitTest report them (0: nothing).
 enum : uint8_t { kindNone = 0, kindImage = 1, kindButton = 2, kindLabel = 3, kindGraphics = 4 };
@@ -110,6 +111,14 @@ struct TstdUISurface {
   std::shared_ptr<Gdiplus::Graphics> Graphics;
 };
 TstdUISurface MakeSurface(int32_t width, int32_t height);
+// A width x height surface filled with fill, whose pixels live in buffer: a DIB section selected
+// into a memory DC, kept and reused while the surface fits in it (made, with room to grow, when
+// it does not). For surfaces remade on every resize step. The surface holds the buffer; a
+// surface cut earlier from the same buffer shares its pixels.
+TstdUISurface MakeSurfaceIn(std::shared_ptr<TDibBuffer>& buffer, int32_t width, int32_t height,
+                            Gdiplus::ARGB fill);
+// The memory DC the buffer's DIB is selected into (null for none); owned by the buffer.
+HDC SurfaceBufferDC(const TDibBuffer* buffer);
 
 // ---- The interface the elements see --------------------------------------------------------------
 class IstdUIContainer {
@@ -121,7 +130,8 @@ class IstdUIContainer {
   virtual Gdiplus::ARGB BackColor() const = 0;
   virtual void SetBackColor(Gdiplus::ARGB color) = 0;  // shows at the next redraw
   virtual TRect AttachRect() const = 0;
-  virtual void SetAttachRect(const TRect& rect) = 0;  // stores it and makes a new surface
+  // Stores it and makes a new surface (cleared to BackColor) of its size.
+  virtual void SetAttachRect(const TRect& rect) = 0;
   // The surface and its graphics (null while there is no surface).
   virtual Gdiplus::Graphics* Graphics() const = 0;
   virtual void SetGraphics(std::shared_ptr<Gdiplus::Graphics> graphics) = 0;
@@ -286,7 +296,10 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   // The memory DC holding the DIB section that backs the surface made by ResetGraphics (kept alive
   // by the surface image). Lets an opaque surface go to the window with a plain BitBlt.
   Gdiplus::Image* dibImage_ = nullptr;  // not owned: the surface it belongs to
-  HDC dibDC_ = nullptr;                 // owned by that surface
+  HDC dibDC_ = nullptr;                 // owned by dib_
+  // The DIB the surface is cut from, shared with the surface image; may be larger than the
+  // surface, so a resize usually reuses it.
+  std::shared_ptr<TDibBuffer> dib_;
   // RectRedraw's fill in BackColor, made when the colour first needs it (not once per redraw).
   std::unique_ptr<Gdiplus::SolidBrush> backBrush_;
 };

@@ -40,10 +40,9 @@ bool TstdUIGraphics::IsMouseOver() const {
 }
 
 void TstdUIGraphics::ResetGraphics() {
-  TstdUISurface s = MakeSurface(params_.Width, params_.height);
+  // Fully transparent (the owner draws everything); a resize step usually reuses the buffer.
+  TstdUISurface s = MakeSurfaceIn(buffer_, params_.Width, params_.height, 0x00000001);
   if (s.Graphics) {
-    // Fully transparent (the owner draws everything).
-    s.Graphics->Clear(Gdiplus::Color(0x00000001));
     s.Graphics->SetSmoothingMode(params_.SmoothingMode);
     s.Graphics->SetInterpolationMode(params_.InterpolationMode);
   }

@@ -97,4 +97,5 @@ class TstdUIGraphics : public TstdUIBase {
   IstdUIContainer* container_;  // not owned
   TstdUIGraphicsParams params_;
   TTimer leaveTimer_;           // owned: stops with the element
+  std::shared_ptr<TDibBuffer> buffer_;  // the pixels of the surface (shared with it)
 };

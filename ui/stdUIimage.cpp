@@ -38,7 +38,7 @@ void TstdUIimage::Paint(const TRect& clip) {
   Gdiplus::Graphics* g = Graphics();
   if (!params_.Visible || !g || !params_.Image) return;
   if (!RectNotEmpty(clip)) return;
-  if (Gdiplus::Image* rendered = Rendered(g)) {
+  if (Gdiplus::Image* rendered = Rendered(g, clip)) {
     const TSizeRect whole{0, 0, params_.Width, params_.height};
     DrawPieceClipped(g, rendered, whole, {params_.Left, params_.Top, params_.Width, params_.height},
                      clip);
@@ -47,7 +47,7 @@ void TstdUIimage::Paint(const TRect& clip) {
   DrawPicture(g, params_.Left, params_.Top, clip);
 }
 
-Gdiplus::Image* TstdUIimage::Rendered(Gdiplus::Graphics* target) {
+Gdiplus::Image* TstdUIimage::Rendered(Gdiplus::Graphics* target, const TRect& clip) {
   // Large elements are drawn directly rather than kept twice in memory.
   constexpr int64_t kMaxPixels = 4096 * 1024;
   const TRenderKey key{params_.Image.get(), params_.Width,    params_.height,
@@ -55,6 +55,10 @@ Gdiplus::Image* TstdUIimage::Rendered(Gdiplus::Graphics* target) {
   if (rendered_.Image && key == renderedKey_) return rendered_.Image.get();
   rendered_ = TstdUISurface();
   renderedKey_ = key;
+  // A paint of the whole element gains nothing from the copy: drawing it directly costs less than
+  // rendering it once and copying it. A window being resized paints its band whole at a new size
+  // on every step, so the copy is made only when a part of the element is repainted.
+  if (clip == GetRect()) return nullptr;
   if (static_cast<int64_t>(params_.Width) * params_.height > kMaxPixels) return nullptr;
   TstdUISurface s = MakeSurface(params_.Width, params_.height);
   if (!s.Graphics) return nullptr;

@@ -63,9 +63,11 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   void DrawPicture(Gdiplus::Graphics* g, int32_t left, int32_t top, const TRect& clip);
   // The picture as the element shows it, drawn once at the element's size and copied 1:1 on
   // each paint, so a small repaint over a large stretched background costs only its own pixels.
-  // Rebuilt when the picture, the size, the style or the grid changes; null when it cannot be
-  // made (the picture is then drawn directly).
-  Gdiplus::Image* Rendered(Gdiplus::Graphics* target);
+  // Rebuilt when the picture, the size, the style or the grid changes, on the first paint of a
+  // part of the element (clip, container coordinates); null for a paint of the whole element
+  // while there is none, and when it cannot be made (the picture is then drawn directly, with
+  // the same pixels).
+  Gdiplus::Image* Rendered(Gdiplus::Graphics* target, const TRect& clip);
 
   TTimer leaveTimer_;                   // owned: stops with the element
   int32_t enterTime_ = 0;               // message time hovering began

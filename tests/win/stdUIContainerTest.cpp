@@ -5,6 +5,9 @@
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUIimage.h"
 
+#include <algorithm>
+#include <string>
+
 namespace {
 constexpr TRect kAttach{10, 20, 310, 220};  // window coordinates of the container
 }  // namespace
@@ -200,6 +203,42 @@ TEST_F(UIHostTest, PaintPresentsTheSurfaceOnTheWindowOnceNoOtherPaintIsQueued) {
   container->Refresh();
   EXPECT_EQ(ScreenPixel(hwnd(), 10 + 25, 20 + 25), RGB(0x20, 0x40, 0xC0));
   EXPECT_EQ(ScreenPixel(hwnd(), 10 + 110, 20 + 110), RGB(0xE0, 0xA0, 0x10));
+}
+
+// A resize keeps the surface's pixel buffer while the new size fits in it: every new surface must
+// still be wholly the back colour and reach the window row for row (a wrong row length would
+// shear what is presented).
+TEST_F(UIHostTest, EveryNewSizeOfTheAttachRectGetsACleanSurfaceThatPresentsRowForRow) {
+  container->Attach(hwnd(), kAttach);
+  container->SetBackColor(0xFF2040C0);
+  TstdUIimage* corner = nullptr;
+  ASSERT_TRUE(container->AddImage(&corner, SolidPicture(6, 6, 0xFFE0A010), L"img_corner", 0, 0,
+                                  6, 6, false));
+  struct SizeCase {
+    int w, h;
+  };
+  // Shrink by a pixel, grow back, grow past the first buffer, shrink below a quarter of it, grow.
+  const SizeCase sizes[] = {{299, 199}, {300, 200}, {380, 215}, {90, 40}, {91, 40}, {370, 210}};
+  for (const SizeCase& c : sizes) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    container->Graphics()->Clear(Gdiplus::Color(0xFFFF00FF));  // left over if the buffer is dirty
+    container->SetAttachRect({kAttach.Left, kAttach.Top, kAttach.Left + c.w, kAttach.Top + c.h});
+    Gdiplus::Image* s = container->Image().get();
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->GetWidth(), static_cast<UINT>(c.w));
+    EXPECT_EQ(s->GetHeight(), static_cast<UINT>(c.h));
+    const std::vector<Gdiplus::ARGB> all = PixelsOf(s, {0, 0, c.w, c.h});
+    EXPECT_EQ(std::count(all.begin(), all.end(), 0xFF2040C0u), static_cast<long>(all.size()));
+
+    corner->Move(c.w - 6, c.h - 6, 6, 6, false);
+    container->Refresh();
+    const int right = kAttach.Left + c.w, bottom = kAttach.Top + c.h;
+    EXPECT_EQ(ScreenPixel(hwnd(), right - 1, bottom - 1), RGB(0xE0, 0xA0, 0x10));
+    EXPECT_EQ(ScreenPixel(hwnd(), right - 6, bottom - 6), RGB(0xE0, 0xA0, 0x10));
+    EXPECT_EQ(ScreenPixel(hwnd(), right - 7, bottom - 6), RGB(0x20, 0x40, 0xC0));
+    EXPECT_EQ(ScreenPixel(hwnd(), right - 6, bottom - 7), RGB(0x20, 0x40, 0xC0));
+    EXPECT_EQ(ScreenPixel(hwnd(), kAttach.Left, bottom - 1), RGB(0x20, 0x40, 0xC0));
+  }
 }
 
 TEST_F(UIHostTest, DestroyingTheContainerWithARunningTimerLetsNoTickThrough) {

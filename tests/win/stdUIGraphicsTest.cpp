@@ -5,6 +5,8 @@
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUIimage.h"
 
+#include <algorithm>
+
 namespace {
 constexpr TRect kAttach{0, 10, 400, 60};
 }
@@ -88,6 +90,29 @@ TEST_F(GraphicsTest, RedrawCopiesTheSurfaceAndRectRedrawOnlyItsPart) {
   gr->ContainerToLocalPoint(p);
   EXPECT_EQ(p.X, 5);
   EXPECT_EQ(p.Y, 3);
+}
+
+// A new surface at a size that fits in the old one's pixel buffer (a resize step) is as clean as
+// a wholly new one and is copied into the container 1:1 at its new size.
+TEST_F(GraphicsTest, ASurfaceRemadeAtANewSizeIsCleanAndCopiedOneToOne) {
+  container->SetBackColor(0xFF000080);
+  const int widths[] = {99, 100, 60, 140, 20};
+  for (int w : widths) {
+    SCOPED_TRACE(w);
+    gr->Graphics()->Clear(Gdiplus::Color(0xFFFF0000));  // left over if the buffer is dirty
+    gr->Move(20, 2, w, 24, false);
+    ASSERT_TRUE(gr->Image());
+    const std::vector<Gdiplus::ARGB> all = PixelsOf(gr->Image().get(), {0, 0, w, 24});
+    EXPECT_EQ(std::count_if(all.begin(), all.end(), [](Gdiplus::ARGB p) { return p >> 24 != 0; }),
+              0);
+    gr->Graphics()->Clear(Gdiplus::Color(0xFF00FF00));
+    container->Redraw();
+    Gdiplus::Image* c = container->Image().get();
+    EXPECT_EQ(PixelAt(c, 20, 2), 0xFF00FF00u);
+    EXPECT_EQ(PixelAt(c, 20 + w - 1, 25), 0xFF00FF00u);
+    EXPECT_EQ(PixelAt(c, 20 + w, 25), 0xFF000080u);
+    EXPECT_EQ(PixelAt(c, 20, 26), 0xFF000080u);
+  }
 }
 
 TEST_F(GraphicsTest, MouseMessagesArriveInWindowCoordinatesAfterTheEnter) {

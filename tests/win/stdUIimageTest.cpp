@@ -73,6 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
+// A band resized step by step is painted whole without its pre-rendered copy (drawn directly),
+// then repainted in part through the copy made at that size: both ways give the same pixels.
+TEST_F(UIHostTest, AResizedGridImagePaintsTheSameDirectlyAndThroughItsCopy) {
+  container->Attach(hwnd(), kAttach);
+  container->SetBackColor(0xFF202020);
+  TstdUIimage* img = nullptr;
+  ASSERT_TRUE(container->AddImage(&img, BusyPicture(6, 32), L"img_band", 0, 0, 300, 32, false));
+  img->SetDrawStyle(EnumGrid);
+  img->SetGridRect({2, 2, 4, 30});
+  const TRect band{0, 0, 360, 32};
+  for (int w : {300, 299, 300, 251, 357}) {
+    SCOPED_TRACE(w);
+    img->Move(0, 0, w, 32, false);
+    container->Redraw();  // whole, at a new size: direct
+    const std::vector<Gdiplus::ARGB> direct = PixelsOf(container->Image().get(), band);
+    EXPECT_EQ(RectRedrawMismatches(*container, {w / 2, 3, w / 2 + 40, 20}), 0);  // via the copy
+    container->Redraw();  // whole again, now through the copy
+    EXPECT_TRUE(PixelsOf(container->Image().get(), band) == direct);
+  }
+}
+
 TEST_F(UIHostTest, ImageStylesPutTheRightPixelsWhere) {
   container->Attach(hwnd(), kAttach);
   container->SetBackColor(0xFF000000);

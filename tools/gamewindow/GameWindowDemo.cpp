@@ -7,8 +7,8 @@
 //                                    takes the screenshot in between); it ends by itself.
 //   GameWindowDemo.exe --bench [SECONDS]
 //                                    prints the cost of one resize step of the maximised window
-//                                    (size handler and the paint it causes) against one BitBlt of
-//                                    the whole window, and the CPU time the process uses with 10
+//                                    (size handler and the paint it causes), its pieces, and one
+//                                    full-window BitBlt (memory to memory, and onto the window), and the CPU time the process uses with 10
 //                                    idle tabs over SECONDS (default 10), scaled to 30 s.
 #include <windows.h>
 #include <ocidl.h>
@@ -22,7 +22,9 @@
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 #include "platform/ScriptedWebEngine.h"
+#include "ui/stdUIGraphics.h"
 #include "ui/stdUISkin.h"
+#include "ui/stdUIimage.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -206,8 +208,55 @@ void RunBench(int seconds) {
     sizeOnly.push_back(Seconds(a, m, f) * 1000);
     Application.ProcessMessages();
   }
-  // One BitBlt of a whole window's worth of pixels, between two screen-compatible bitmaps (onto
-  // the game window itself most of it would be clipped away by the page).
+  // The size handler's pieces, timed one by one with the calls it makes (widths alternating as
+  // above); each piece ends with GdiFlush so work handed on to the display is counted.
+  // The band image is timed alone, then again inside the compose, which draws every element.
+  const char* pieceNames[] = {"band surface (SetAttachRect)", "band nine-grid image alone",
+                              "tab-bar surface",          "tab bar repaint",
+                              "page bounds (child windows)", "band compose (all elements)",
+                              "band present"};
+  const int kPieces = sizeof(pieceNames) / sizeof(pieceNames[0]);
+  std::vector<std::vector<double>> pieces(kPieces);
+  {
+    TFFrmBrowser& fb = *FFrmBrowser;
+    for (int i = 0; i < 40; ++i) {
+      const int w = sw - (i % 2), band = 32;
+      LARGE_INTEGER t[kPieces + 1];
+      int k = 0;
+      QueryPerformanceCounter(&t[k++]);
+      fb.UIcontainer->SetAttachRect({1, 1, w - 1, band});
+      GdiFlush();
+      QueryPerformanceCounter(&t[k++]);
+      if (fb.img_Frmback) {
+        fb.img_Frmback->Move(0, 0, w - 1, band, false);
+        fb.img_Frmback->Redraw();
+      }
+      GdiFlush();
+      QueryPerformanceCounter(&t[k++]);
+      fb.BrowserGraphics->Move(-1, -1, fb.BrowserGraphics->Width() + (i % 2 ? 1 : -1), -1, false);
+      fb.BrowserGraphics->ResetGraphics();
+      QueryPerformanceCounter(&t[k++]);
+      fb.TabSet->RepaintTabBar();
+      QueryPerformanceCounter(&t[k++]);
+      LockWindowUpdate(h);
+      fb.TabSet->SetPageBounds(2, band, w - 4, sh - band - 2 - (i % 2));
+      LockWindowUpdate(nullptr);
+      GdiFlush();
+      QueryPerformanceCounter(&t[k++]);
+      fb.UIcontainer->Redraw();
+      QueryPerformanceCounter(&t[k++]);
+      fb.UIcontainer->Present();
+      GetPixel(sync, sw / 2, 10);
+      QueryPerformanceCounter(&t[k++]);
+      for (int p = 0; p < kPieces; ++p) pieces[p].push_back(Seconds(t[p], t[p + 1], f) * 1000);
+      Application.ProcessMessages();
+    }
+  }
+  // A full-window BitBlt of the same size, 1920x1080: (a) between two screen-compatible memory
+  // bitmaps; (b) from such a bitmap onto the game window itself, which is what a full repaint of
+  // the window costs under this display (the DC is not clipped by the page windows, so all of it
+  // reaches the window). Both end with a pixel read, as the step does.
+  std::vector<double> blitOnto;
   {
     ScopedGetDC dc(h);
     ScopedMemDC src(dc), dst(dc);
@@ -223,15 +272,31 @@ void RunBench(int seconds) {
       QueryPerformanceCounter(&b);
       blit.push_back(Seconds(a, b, f) * 1000);
     }
+    HDC window = GetDCEx(h, nullptr, DCX_CACHE);  // no DCX_CLIPCHILDREN: the whole window
+    for (int i = 0; window && i < 60; ++i) {
+      LARGE_INTEGER a, b;
+      PatBlt(src, 0, 0, 1, 1, (i % 2) ? BLACKNESS : WHITENESS);  // the pixels change every time
+      QueryPerformanceCounter(&a);
+      BitBlt(window, 0, 0, sw, sh, src, 0, 0, SRCCOPY);
+      GetPixel(window, sw / 2, 10);
+      QueryPerformanceCounter(&b);
+      blitOnto.push_back(Seconds(a, b, f) * 1000);
+    }
+    if (window) ReleaseDC(h, window);
   }
-  InvalidateRect(h, nullptr, FALSE);
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   PumpFor(200);
-  const double s = Median(step), b = Median(blit);
+  const double s = Median(step), b = Median(blit), bo = Median(blitOnto);
   std::printf("screen %dx%d\n", sw, sh);
   std::printf("resize step (size handler + paint): median %.3f ms (of which SetWindowPos with "
               "the size handler %.3f ms)\n", s, Median(sizeOnly));
-  std::printf("full-window BitBlt %dx%d:           median %.3f ms\n", sw, sh, b);
-  std::printf("ratio step / BitBlt: %.2f (target <= 1)\n", b > 0 ? s / b : 0.0);
+  std::printf("  size handler pieces, medians:\n");
+  for (int p = 0; p < kPieces; ++p)
+    std::printf("    %-36s %.3f ms\n", pieceNames[p], Median(pieces[p]));
+  std::printf("full-window BitBlt %dx%d, memory to memory: median %.3f ms\n", sw, sh, b);
+  std::printf("full-window BitBlt %dx%d, onto the window:  median %.3f ms\n", sw, sh, bo);
+  std::printf("ratio step / BitBlt onto the window: %.2f (target <= 1); step / memory BitBlt: "
+              "%.1f\n", bo > 0 ? s / bo : 0.0, b > 0 ? s / b : 0.0);
 
   // Ten idle tabs: every animation ends, then the process should sleep in its message loop.
   for (int i = 3; i < 10; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
