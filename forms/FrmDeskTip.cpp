@@ -24,7 +24,7 @@ void TFFrmDeskTip::CreateParams(TCreateParams& params) {
 
 void TFFrmDeskTip::FormCreate() {
   // 1. The hand over the button is the system's hand; per-pixel alpha.
-  cursor_ = LoadCursorW(nullptr, IDC_ARROW);
+  SetClientCursor(LoadCursorW(nullptr, IDC_ARROW));
   SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
   // 2.-3. Only beside a shortcut that is on the desktop now.
   HWND list = GetDesktopListView();
@@ -57,10 +57,7 @@ void TFFrmDeskTip::FormCreate() {
 }
 
 void TFFrmDeskTip::FormMouseMove(int x, int y) {
-  HCURSOR wanted = LoadCursorW(nullptr, InDeskTipButton(x, y) ? IDC_HAND : IDC_ARROW);
-  if (wanted == cursor_) return;
-  cursor_ = wanted;
-  SetCursor(cursor_);
+  SetClientCursor(LoadCursorW(nullptr, InDeskTipButton(x, y) ? IDC_HAND : IDC_ARROW));
 }
 
 void TFFrmDeskTip::FormMouseUp(int x, int y) {
@@ -77,12 +74,6 @@ LRESULT TFFrmDeskTip::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONUP:
       FormMouseUp(MouseX(lParam), MouseY(lParam));
       return 0;
-    case WM_SETCURSOR:
-      if (LOWORD(lParam) == HTCLIENT && cursor_) {
-        SetCursor(cursor_);
-        return TRUE;
-      }
-      break;
   }
   return TForm::WndProc(msg, wParam, lParam);
 }

@@ -24,7 +24,6 @@ class TFFrmDeskTip : public TForm {
   void FormMouseUp(int x, int y);    // client coordinates
 
   TLayeredSurface surface_;   // the picture, pushed once
-  HCURSOR cursor_ = nullptr;  // the cursor shown over the client area (not owned: shared)
 };
 
 extern TFFrmDeskTip* FFrmDeskTip;  // not owned: the application owns every form

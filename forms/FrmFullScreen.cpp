@@ -25,7 +25,7 @@ void TFFrmFullScreen::CreateParams(TCreateParams& params) {
 
 void TFFrmFullScreen::FormCreate() {
   SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
-  cursor_ = LoadCursorW(nullptr, IDC_ARROW);
+  SetClientCursor(LoadCursorW(nullptr, IDC_ARROW));
   LoadSkinImage(L"img_fullscreen", RT_RCDATA, Params.Surface.Image);
   if (Params.Surface.Image)
     SetSize(static_cast<int>(Params.Surface.Image->GetWidth()),
@@ -81,10 +81,7 @@ void TFFrmFullScreen::FormMouseEnterOrLeave() {
 }
 
 void TFFrmFullScreen::FormMouseMove(int x, int y) {
-  HCURSOR wanted = LoadCursorW(nullptr, InLink(x, y) ? IDC_HAND : IDC_ARROW);
-  if (wanted == cursor_) return;
-  cursor_ = wanted;
-  SetCursor(cursor_);
+  SetClientCursor(LoadCursorW(nullptr, InLink(x, y) ? IDC_HAND : IDC_ARROW));
 }
 
 void TFFrmFullScreen::FormMouseUp(int x, int y) {
@@ -118,10 +115,6 @@ LRESULT TFFrmFullScreen::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;  // a click on the bar leaves the keyboard with the game
-    case WM_SETCURSOR:
-      if (LOWORD(lParam) != HTCLIENT || !cursor_) break;
-      SetCursor(cursor_);
-      return TRUE;
     case WM_PAINT:
       ValidateRect(Handle(), nullptr);  // a layered window shows its pushed picture
       return 0;

@@ -46,7 +46,6 @@ class TFFrmFullScreen : public TForm {
   void FormMouseUp(int x, int y);
   bool CursorInside() const;
 
-  HCURSOR cursor_ = nullptr;  // shown over the client area (shared, not owned)
   bool tracking_ = false;     // a leave notification is requested
 };
 

@@ -80,7 +80,7 @@ void TFFrmMain::FormCreate() {
   SavedFpuControlWord = _control87(0, 0);
   _control87(_MCW_EM, _MCW_EM);
   // 4. Over the hot rectangles this window shows the system's hand (IDC_HAND), see FormMouseMove.
-  cursor_ = LoadCursorW(nullptr, IDC_ARROW);
+  SetClientCursor(LoadCursorW(nullptr, IDC_ARROW));
   // 5. Per-pixel alpha.
   SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
   // 6. The picture decides the size.
@@ -134,10 +134,7 @@ void TFFrmMain::FormMouseDown(int x, int y) {
 }
 
 void TFFrmMain::FormMouseMove(int x, int y) {
-  HCURSOR wanted = LoadCursorW(nullptr, HotRectAt(x, y) != hrNone ? IDC_HAND : IDC_ARROW);
-  if (wanted == cursor_) return;
-  cursor_ = wanted;
-  SetCursor(cursor_);
+  SetClientCursor(LoadCursorW(nullptr, HotRectAt(x, y) != hrNone ? IDC_HAND : IDC_ARROW));
 }
 
 void TFFrmMain::FormMouseUp(int x, int y) {
@@ -177,12 +174,6 @@ LRESULT TFFrmMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONUP:
       FormMouseUp(MouseX(lParam), MouseY(lParam));
       return 0;
-    case WM_SETCURSOR:
-      if (LOWORD(lParam) == HTCLIENT && cursor_) {
-        SetCursor(cursor_);
-        return TRUE;
-      }
-      break;
     case WM_MOVE:
       // The overlay follows once it has been placed over the framed area.
       if (FFrmLogin && FFrmLogin->HandleAllocated() && FFrmLogin->Visible() && FFrmLogin->Placed)

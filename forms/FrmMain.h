@@ -53,7 +53,6 @@ class TFFrmMain : public TForm {
   void CloseButtonClick();
 
   TLayeredSurface surface_;    // the picture while it is pushed; empty afterwards
-  HCURSOR cursor_ = nullptr;   // the cursor shown over the client area (not owned: shared)
 };
 
 extern TFFrmMain* FFrmMain;  // not owned: the application owns every form

@@ -85,7 +85,17 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
   return result;
 }
 
+void TForm::SetClientCursor(HCURSOR cursor) {
+  if (cursor == clientCursor_) return;
+  clientCursor_ = cursor;
+  if (cursor) SetCursor(cursor);
+}
+
 LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && clientCursor_) {
+    SetCursor(clientCursor_);
+    return TRUE;
+  }
   if (msg == WM_CLOSE) {
     bool canClose = true;
     FormCloseQuery(canClose);

@@ -78,6 +78,11 @@ class TForm {
   // the active form). handled: set by the form when the key must go no further.
   void IsShortCut(MSG& msg, bool& handled) { FormShortCut(msg, handled); }
 
+  // The cursor shown over the client area (not owned: a shared system cursor); null leaves the
+  // window class's. Setting a different one applies it at once, as the mouse is over the form.
+  HCURSOR ClientCursor() const { return clientCursor_; }
+  void SetClientCursor(HCURSOR cursor);
+
   TPosition Position = TPosition::poDesigned;
   // Background colour (COLORREF) for forms that paint a background of their own; CLR_INVALID
   // (the default): the form paints everything itself.
@@ -105,6 +110,7 @@ class TForm {
 
   std::wstring className_;
   HWND handle_ = nullptr;
+  HCURSOR clientCursor_ = nullptr;  // not owned
   bool shownOnce_ = false;
   bool hasPendingState_ = false;  // a state set while hidden, applied by Show
   TWindowState pendingState_ = TWindowState::wsNormal;
