@@ -7,6 +7,7 @@
 #include "forms/FrmMain.h"
 #include "platform/Application.h"
 #include "platform/ScriptedWebEngine.h"
+#include "TestSupport.h"
 
 #include <float.h>
 
@@ -176,8 +177,7 @@ class TLauncher {
     std::wstring exe = WinePath(LAUNCHER_EXE_PATH);
     std::wstring cmd = L"\"" + exe + L"\"";
     STARTUPINFOW si = {sizeof(si)};
-    if (CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                       &pi_)) {
+    if (testsupport::CreateProcessRetrying(exe.c_str(), cmd, FALSE, 0, &si, &pi_)) {
       CloseHandle(pi_.hThread);
       pi_.hThread = nullptr;
     }

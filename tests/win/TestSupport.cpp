@@ -188,12 +188,28 @@ TChildProcess::~TChildProcess() {
   if (info_.hThread) CloseHandle(info_.hThread);
 }
 
+BOOL CreateProcessRetrying(const wchar_t* application, std::wstring& commandLine, BOOL inherit,
+                           DWORD flags, STARTUPINFOW* startup, PROCESS_INFORMATION* info) {
+  for (int attempt = 1;; attempt++) {
+    // CreateProcessW may write into the command line, so every attempt gets a fresh copy.
+    std::wstring line = commandLine;
+    if (CreateProcessW(application, &line[0], nullptr, nullptr, inherit, flags, nullptr, nullptr,
+                       startup, info))
+      return TRUE;
+    const DWORD error = GetLastError();
+    if (error != ERROR_INTERNAL_ERROR || attempt == 3) {
+      SetLastError(error);
+      return FALSE;
+    }
+    Sleep(200);
+  }
+}
+
 bool TChildProcess::Start(const std::wstring& exe, const std::wstring& params, DWORD* error) {
   std::wstring command = L"\"" + exe + L"\"";
   if (!params.empty()) command += L" " + params;
   STARTUPINFOW si = {sizeof(si)};
-  if (!CreateProcessW(exe.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &info_)) {
+  if (!CreateProcessRetrying(exe.c_str(), command, FALSE, 0, &si, &info_)) {
     if (error) *error = GetLastError();
     info_ = {};
     return false;

@@ -53,6 +53,13 @@ std::vector<TWindowInfo> WindowsOfProcess(DWORD processId);
 // Top-level windows of a class, in any process.
 std::vector<HWND> WindowsOfClass(const wchar_t* className);
 
+// CreateProcessW, tried again (up to three times, 200 ms apart) when it fails with
+// ERROR_INTERNAL_ERROR: Wine's answer when the new process died while it was still starting (seen
+// now and then on loaded machines), which says nothing about the program started. Other errors
+// are returned at once.
+BOOL CreateProcessRetrying(const wchar_t* application, std::wstring& commandLine, BOOL inherit,
+                           DWORD flags, STARTUPINFOW* startup, PROCESS_INFORMATION* info);
+
 // A program started by a test and always ended with the test: on destruction a still running
 // process gets WM_CLOSE for its windows and is terminated when it does not end within 3 s.
 class TChildProcess {
