@@ -1,6 +1,7 @@
 #include "core/Addresses.h"
 
 #include "BuildConfig.h"
+#include "core/IntText.h"
 #include "core/Params.h"
 
 const std::wstring& PortalBase() {
@@ -34,9 +35,9 @@ std::wstring FormatVersion00(double version) {
   if (!(version > -1e15 && version < 1e15)) version = 0;
   const bool negative = version < 0;
   const long long hundredths = static_cast<long long>((negative ? -version : version) * 100 + 0.5);
-  std::wstring fraction = std::to_wstring(hundredths % 100);
+  std::wstring fraction = IntToStr(hundredths % 100);
   if (fraction.size() < 2) fraction.insert(0, 1, L'0');
-  return (negative && hundredths != 0 ? L"-" : L"") + std::to_wstring(hundredths / 100) + L"." +
+  return (negative && hundredths != 0 ? L"-" : L"") + IntToStr(hundredths / 100) + L"." +
          fraction;
 }
 

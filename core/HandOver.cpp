@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/IntText.h"
 #include "core/Params.h"
 
 namespace {
@@ -35,7 +36,7 @@ std::wstring HandOverCaption(const std::wstring& caption) {
 bool BuildHandOverText(const std::wstring& caption, const std::wstring& address,
                        uint32_t sendTick, std::wstring& text) {
   if (address.find_first_of(std::wstring(L"|\r\n\0", 4)) != std::wstring::npos) return false;
-  std::wstring built = L"SendTick=" + std::to_wstring(sendTick) + L"|LockCaption=" +
+  std::wstring built = L"SendTick=" + IntToStr(sendTick) + L"|LockCaption=" +
                        HandOverCaption(caption) + L"|DestUrl=" + address;
   // The message carries UTF-16 code units; where wchar_t is wider, count what Windows would send.
   uint64_t units = 0;

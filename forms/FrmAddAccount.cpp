@@ -1,7 +1,8 @@
 #include "forms/FrmAddAccount.h"
 
-#include "platform/SysUtils.h"
+#include "core/IntText.h"
 #include "forms/FrmBrowser.h"
+#include "platform/SysUtils.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIbutton.h"
 #include "ui/stdUIimage.h"
@@ -37,7 +38,7 @@ std::wstring TFFrmAddAccount::NewAccountParameters(HWND gameWindow) {
   if (!gameWindow) return L"|Type=NewAccount|FromHandle=0";
   // Window handles are 32-bit values (sign-extended in a 64-bit process).
   const int32_t handle = static_cast<int32_t>(reinterpret_cast<intptr_t>(gameWindow));
-  return L"|Type=NewAccount|FromHandle=" + std::to_wstring(handle) + L"|";
+  return L"|Type=NewAccount|FromHandle=" + IntToStr(handle) + L"|";
 }
 
 void TFFrmAddAccount::FormCreate() {

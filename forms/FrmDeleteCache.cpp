@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/IntText.h"
 #include "core/Params.h"
 #include "forms/FrmBrowser.h"
 #include "platform/Application.h"
@@ -256,20 +257,20 @@ void TFFrmDeleteCache::FilePass(const std::wstring& folder) {
   if (Stopped()) return;  // cancelled while searching: nothing deleted, nothing said
   const size_t n = files_.size();
   pb1.SetMax(100);
-  SetLabel(L"搜索缓存完成，共" + std::to_wstring(n) + L"条");
+  SetLabel(L"搜索缓存完成，共" + IntToStr(n) + L"条");
   if (n == 0) {
     MessageBoxW(Handle(), kNothingToClean, kNoticeCaption, MB_ICONINFORMATION | MB_OK);
     Close();
     return;
   }
-  const std::wstring total = std::to_wstring(n);
+  const std::wstring total = IntToStr(n);
   const std::wstring finalRoot = FinalFolderPath(folder);
   size_t deleted = 0;
   for (size_t i = 0; i < n; i++) {
     if (Stopped()) return;
     // The label and the bar change every 20 files, so thousands of files go quickly.
     if (i % 20 == 0) {
-      SetLabel(L"正在清除缓存...(" + std::to_wstring(i + 1) + L"/" + total + L")");
+      SetLabel(L"正在清除缓存...(" + IntToStr(i + 1) + L"/" + total + L")");
       pb1.SetPosition(static_cast<int>((i + 1) * 100 / n));
       Application.ProcessMessages();
       if (Stopped()) return;
@@ -345,7 +346,7 @@ void TFFrmDeleteCache::ReportDeleted(size_t deleted, const std::wstring& doneTex
   if (deleted == 0)
     MessageBoxW(Handle(), kNothingToClean, kNoticeCaption, MB_ICONINFORMATION | MB_OK);
   else
-    MessageBoxW(Handle(), (doneText + std::to_wstring(deleted) + L"条！").c_str(), caption.c_str(),
+    MessageBoxW(Handle(), (doneText + IntToStr(deleted) + L"条！").c_str(), caption.c_str(),
                 icon | MB_OK);
 }
 

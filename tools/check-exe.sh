@@ -1,10 +1,10 @@
 #!/bin/bash
 # Checks the product: a PE32 GUI executable that needs no DLL beside it (system DLLs only), shipped
 # stripped (its symbols live in EXE.debug beside it) and no larger than the size bound.
-# Usage: check-exe.sh EXE [MAX_BYTES]   (default bound 1 MiB = 1048576 bytes)
+# Usage: check-exe.sh EXE [MAX_BYTES]   (default bound 0.8 MB = 800000 bytes)
 set -euo pipefail
 exe=$1
-max_bytes=${2:-1048576}
+max_bytes=${2:-800000}
 objdump=i686-w64-mingw32-objdump
 fmt=$($objdump -f "$exe" | grep -o 'file format [a-z0-9-]*' || true)
 [[ "$fmt" == "file format pei-i386" ]] || { echo "check-exe: $exe is not PE32 ($fmt)"; exit 1; }
