@@ -1,7 +1,8 @@
 // Start-up probe for tools/bench_startup.sh: starts a program, measures the time until its window
 // (found by class name) is visible, reads the program's private memory then, and ends it.
 // Usage: probe.exe RUNS EXE_A CLASS_A EXE_B CLASS_B   (the two programs alternate)
-// Prints one line per program: "<class> median_ms <ms> private_kb <kb> min_ms <ms>".
+// Prints one line per program: "<class> median_ms <ms> private_kb <kb> min_ms <ms> shown_kb <kb>"
+// (private memory half a second after the window showed, and at the moment it showed).
 #include <windows.h>
 #include <psapi.h>
 
@@ -13,8 +14,19 @@
 
 struct Sample {
   double ms = -1;
-  SIZE_T privateBytes = 0;
+  SIZE_T shownBytes = 0;    // private memory the moment the window is visible
+  SIZE_T privateBytes = 0;  // and half a second later
 };
+
+// The process's private commit. Wine leaves PrivateUsage 0 for other processes but fills
+// PagefileUsage, which Windows reports with the same value.
+static SIZE_T PrivateBytes(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS_EX pmc = {};
+  pmc.cb = sizeof(pmc);
+  if (!GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc)))
+    return 0;
+  return pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage;
+}
 
 static Sample RunOnce(const wchar_t* exe, const wchar_t* cls) {
   Sample s;
@@ -31,18 +43,14 @@ static Sample RunOnce(const wchar_t* exe, const wchar_t* cls) {
     if (h && IsWindowVisible(h)) {
       QueryPerformanceCounter(&t1);
       s.ms = 1000.0 * (t1.QuadPart - t0.QuadPart) / freq.QuadPart;
+      s.shownBytes = PrivateBytes(pi.hProcess);
       break;
     }
     if (WaitForSingleObject(pi.hProcess, 0) == WAIT_OBJECT_0) break;
     Sleep(1);
   }
   Sleep(500);  // settled, as shown
-  PROCESS_MEMORY_COUNTERS_EX pmc = {};
-  pmc.cb = sizeof(pmc);
-  // Private bytes: PrivateUsage; Wine leaves it 0 for other processes but fills PagefileUsage,
-  // which Windows reports with the same value (the process's private commit).
-  if (GetProcessMemoryInfo(pi.hProcess, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc)))
-    s.privateBytes = pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage;
+  s.privateBytes = PrivateBytes(pi.hProcess);
   TerminateProcess(pi.hProcess, 0);
   WaitForSingleObject(pi.hProcess, 10000);
   CloseHandle(pi.hThread);
@@ -62,8 +70,9 @@ int wmain(int argc, wchar_t** argv) {
   auto report = [](const wchar_t* cls, std::vector<Sample> v) {
     std::sort(v.begin(), v.end(), [](const Sample& x, const Sample& y) { return x.ms < y.ms; });
     const Sample& m = v[v.size() / 2];
-    wprintf(L"%ls median_ms %.1f private_kb %llu min_ms %.1f\n", cls, m.ms,
-            static_cast<unsigned long long>(m.privateBytes / 1024), v.front().ms);
+    wprintf(L"%ls median_ms %.1f private_kb %llu min_ms %.1f shown_kb %llu\n", cls, m.ms,
+            static_cast<unsigned long long>(m.privateBytes / 1024), v.front().ms,
+            static_cast<unsigned long long>(m.shownBytes / 1024));
   };
   report(argv[3], a);
   report(argv[5], b);

@@ -8,8 +8,10 @@
 //   GameWindowDemo.exe --bench [SECONDS]
 //                                    prints the cost of one resize step of the maximised window
 //                                    (size handler and the paint it causes), its pieces, and one
-//                                    full-window BitBlt (memory to memory, and onto the window), and the CPU time the process uses with 10
-//                                    idle tabs over SECONDS (default 10), scaled to 30 s.
+//                                    full-window BitBlt (memory to memory, and onto the window),
+//                                    the same step of a bare window (the floor on this display),
+//                                    and the CPU time the process uses with 10 idle tabs over
+//                                    SECONDS (default 10), scaled to 30 s.
 #include <windows.h>
 #include <ocidl.h>
 #include <shellapi.h>
@@ -180,6 +182,63 @@ double ThreadCpuMs() {  // the user-interface thread (this one)
   return FileTimeMs(k) + FileTimeMs(u);
 }
 
+// The floor of a resize step on this display: a bare top-level window of the same size with one
+// child window in the place of the game page, whose size handler only moves that child and whose
+// paint draws nothing. Any program's resize step costs at least this. Timed like the game window's
+// step (SetWindowPos, the paint it causes, a pixel read); median in ms.
+LRESULT CALLBACK BareWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  switch (msg) {
+    case WM_SIZE: {
+      HWND child = GetWindow(h, GW_CHILD);
+      if (child)
+        SetWindowPos(child, nullptr, 2, 32, LOWORD(l) - 4, HIWORD(l) - 34,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(h, &ps);
+      EndPaint(h, &ps);
+      return 0;
+    }
+  }
+  return DefWindowProcW(h, msg, w, l);
+}
+
+double BareWindowStep(int sw, int sh) {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = BareWindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"BareResizeFloor";
+  RegisterClassW(&wc);
+  HWND h = CreateWindowExW(0, wc.lpszClassName, L"floor", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                           0, 0, sw, sh, nullptr, nullptr, wc.hInstance, nullptr);
+  if (!h) return 0;
+  CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 2, 32, sw - 4, sh - 34, h, nullptr,
+                  wc.hInstance, nullptr);
+  PumpFor(300);
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  std::vector<double> step;
+  {
+    ScopedGetDC sync(h);
+    for (int i = 0; i < 60; ++i) {
+      LARGE_INTEGER a, b;
+      QueryPerformanceCounter(&a);
+      SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+      RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+      GetPixel(sync, sw / 2, 10);
+      QueryPerformanceCounter(&b);
+      step.push_back(Seconds(a, b, f) * 1000);
+      Application.ProcessMessages();
+    }
+  }
+  DestroyWindow(h);
+  return Median(step);
+}
+
 void RunBench(int seconds) {
   LARGE_INTEGER f;
   QueryPerformanceFrequency(&f);
@@ -297,6 +356,10 @@ void RunBench(int seconds) {
   std::printf("full-window BitBlt %dx%d, onto the window:  median %.3f ms\n", sw, sh, bo);
   std::printf("ratio step / BitBlt onto the window: %.2f (target <= 1); step / memory BitBlt: "
               "%.1f\n", bo > 0 ? s / bo : 0.0, b > 0 ? s / b : 0.0);
+  const double bare = BareWindowStep(sw, sh);
+  std::printf("floor: a bare window's resize step (one child moved, nothing painted): median %.3f "
+              "ms = %.2f BitBlts onto the window; the game window's step is %.1f floors\n",
+              bare, bo > 0 ? bare / bo : 0.0, bare > 0 ? s / bare : 0.0);
 
   // Ten idle tabs: every animation ends, then the process should sleep in its message loop.
   for (int i = 3; i < 10; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
