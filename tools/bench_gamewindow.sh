@@ -17,9 +17,7 @@ if [[ "$WINE_ARCH" == i686 ]]; then build=build/win32; toolchain=cmake/mingw-i68
 else build=build/win64; toolchain=cmake/mingw-x86_64.cmake; fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
 cmake --build "$build" -j2 --target GameWindowDemo >/dev/null
-bash tools/wine-prefix.sh "$build/wineprefix"
-export WINEPREFIX="$root/$build/wineprefix"
-[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+use_wine_prefix "$build"
 # A Wine server of its own: Wine takes the screen size from the display its server started with.
 wineserver -k >/dev/null 2>&1 || true
 xvfb_pid=

@@ -12,9 +12,7 @@ if [[ "$WINE_ARCH" == i686 ]]; then build=build/win32; toolchain=cmake/mingw-i68
 else build=build/win64; toolchain=cmake/mingw-x86_64.cmake; fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
 cmake --build "$build" -j2 --target UIHoverBench >/dev/null
-bash tools/wine-prefix.sh "$build/wineprefix"
-export WINEPREFIX="$root/$build/wineprefix"
-[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+use_wine_prefix "$build"
 # A display wide enough for the whole 1920-pixel container.
 for n in $(seq 141 190); do
   [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue

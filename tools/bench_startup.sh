@@ -29,9 +29,7 @@ $cxx -O2 -static -mwindows -DUNICODE -D_UNICODE tools/bench/ref_layered.cpp "$ou
   -o "$out/ref_layered.exe" -lgdiplus -lole32
 $cxx -O2 -static -municode -DUNICODE -D_UNICODE tools/bench/probe.cpp -o "$out/probe.exe" -lpsapi
 
-bash tools/wine-prefix.sh "$build/wineprefix"
-export WINEPREFIX="$root/$build/wineprefix"
-[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+use_wine_prefix "$build"
 source tools/xvfb.sh
 start_xvfb
 wineserver -p >/dev/null 2>&1 || true

@@ -9,11 +9,9 @@ source tools/wine-env.sh
 winbuild=build/win64
 [[ "$WINE_ARCH" == i686 ]] && winbuild=build/win32
 cmake --build "$winbuild" -j2 --target OrvaneLauncher FakeDesktop >/dev/null
-bash tools/wine-prefix.sh "$winbuild/wineprefix"
-export WINEPREFIX="$root/$winbuild/wineprefix"
+use_wine_prefix "$winbuild"
 source tools/xvfb.sh
 start_xvfb
-[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done

@@ -10,8 +10,7 @@ source tools/wine-env.sh
 winbuild=build/win64
 [[ "$WINE_ARCH" == i686 ]] && winbuild=build/win32
 cmake --build "$winbuild" -j2 --target win_tests >/dev/null
-bash tools/wine-prefix.sh "$winbuild/wineprefix"
-export WINEPREFIX="$root/$winbuild/wineprefix"
+use_wine_prefix "$winbuild"
 source tools/xvfb.sh
 start_xvfb
 trap stop_xvfb EXIT

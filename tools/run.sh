@@ -15,9 +15,7 @@ else
 fi
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
 cmake --build "$build" -j"$(nproc)" --target OrvaneLauncher
-bash tools/wine-prefix.sh "$build/wineprefix"
-export WINEPREFIX="$root/$build/wineprefix"
-[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+use_wine_prefix "$build"
 
 portal_pid=
 if [[ -f tools/demo_portal.py ]] && ! (exec 3<>/dev/tcp/127.0.0.1/18080) 2>/dev/null; then

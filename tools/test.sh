@@ -31,14 +31,12 @@ fi
 bash tools/check-exe.sh build/win32/OrvaneLauncher.exe
 
 # 3. Virtual display and Wine.
-bash tools/wine-prefix.sh "$winbuild/wineprefix"
-export WINEPREFIX="$root/$winbuild/wineprefix"
+use_wine_prefix "$winbuild"
 source tools/xvfb.sh
 start_xvfb
 # A private PulseAudio server for the mute test's real audio path (skipped without one).
 source tools/pulse.sh
 start_pulse || echo "note: no PulseAudio server; the mute test's real audio path is skipped"
-[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
 wineserver -p >/dev/null 2>&1 || true
 cleanup() {
   WINEPREFIX="$root/$winbuild/wineprefix" wineserver -k >/dev/null 2>&1 || true

@@ -11,3 +11,11 @@ else
 fi
 export WINE_ARCH WINE_LOADER_BIN
 export WINEDEBUG=${WINEDEBUG:--all}
+
+# Makes (or refreshes) the private Wine prefix of a build folder, BUILD/wineprefix, and points
+# Wine at it. BUILD is relative to the current folder: the scripts run from the repository root.
+use_wine_prefix() {  # BUILD
+  bash tools/wine-prefix.sh "$1/wineprefix"
+  export WINEPREFIX="$PWD/$1/wineprefix"
+  if [[ "$WINE_ARCH" == x86_64 ]]; then export WINELOADER="$WINE_LOADER_BIN"; fi
+}

@@ -12,9 +12,7 @@ winbuild=build/win32
 [[ "$WINE_ARCH" == x86_64 ]] && winbuild=build/win64
 exe="$winbuild/tools/gamewindow/GameWindowDemo.exe"
 [[ -f "$exe" ]] || { echo "build first: $exe is missing (bash tools/test.sh)" >&2; exit 1; }
-bash tools/wine-prefix.sh "$winbuild/wineprefix"
-export WINEPREFIX="$root/$winbuild/wineprefix"
-[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+use_wine_prefix "$winbuild"
 source tools/xvfb.sh
 start_xvfb
 marks=$(mktemp -d)

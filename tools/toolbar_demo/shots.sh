@@ -11,15 +11,15 @@ winbuild=build/win32
 [[ "$WINE_ARCH" == x86_64 ]] && winbuild=build/win64
 exe="$winbuild/tools/toolbar_demo/toolbar_demo.exe"
 [[ -f "$exe" ]] || { echo "build first: $exe is missing (bash tools/test.sh)" >&2; exit 1; }
-bash tools/wine-prefix.sh "$winbuild/wineprefix"
-export WINEPREFIX="$root/$winbuild/wineprefix"
-[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+use_wine_prefix "$winbuild"
 source tools/xvfb.sh
 start_xvfb
 trap stop_xvfb EXIT
 
 marks=$(mktemp -d)
-"$winbuild/winerun.sh" "$exe" --shots "$(winepath -w "$marks" 2>/dev/null || echo "Z:$marks")" &
+# The folder as Wine sees it, built by hand: winepath would start a Windows program of its own,
+# which hangs where only the 64-bit loader works.
+"$winbuild/winerun.sh" "$exe" --shots "Z:${marks//\//\\}" &
 demo=$!
 wait_for() {  # file
   for _ in $(seq 600); do [[ -f "$1" ]] && return 0; sleep 0.05; done
