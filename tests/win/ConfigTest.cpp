@@ -43,7 +43,8 @@ TEST(Config, HostileConfigIniDoesNotHurt) {
   for (int i = 0; i < 70000; i++) noise.push_back(static_cast<char>((i * 7919) & 0xFF));
   SourceIdOf(noise);
   SourceIdOf(std::string(100000, 'x') + "\n[AppSet]\nSrcID=after\n");
-  SourceIdOf(std::string("[AppSet]\0SrcID=nul\r\n", 22));
+  const char withNul[] = "[AppSet]\0SrcID=nul\r\n";
+  SourceIdOf(std::string(withNul, sizeof(withNul) - 1));
   SourceIdOf("[AppSet");
   SUCCEED();
 }
