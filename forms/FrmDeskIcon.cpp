@@ -132,19 +132,24 @@ void TFFrmDeskIcon::tmr1Timer() {
   if (!Visible()) FormShow();
 }
 
-void TFFrmDeskIcon::FormMouseDown() {
+void TFFrmDeskIcon::FormMouseDown(TMouseButton /*button*/, int /*x*/, int /*y*/) {
   // Any button: back to the bottom, just above the desktop.
   SetWindowPos(Handle(), HWND_BOTTOM, 0, 0, 0, 0, kBottomFlags);
 }
 
-void TFFrmDeskIcon::FormMouseUp(UINT msg) {
-  if (msg != WM_RBUTTONUP) return;
+void TFFrmDeskIcon::FormMouseUp(TMouseButton button, int /*x*/, int /*y*/) {
+  if (button != mbRight) return;
   POINT p = {};
   GetCursorPos(&p);
   pm1.Popup(p.x, p.y);
 }
 
-void TFFrmDeskIcon::FormDblClick() { StartOwnExecutable(L""); }
+void TFFrmDeskIcon::FormDblClick(TMouseButton button, int x, int y) {
+  if (button == mbLeft)
+    StartOwnExecutable(L"");
+  else
+    FormMouseDown(button, x, y);
+}
 
 void TFFrmDeskIcon::N1Click() { StartOwnExecutable(L""); }
 
@@ -156,19 +161,6 @@ LRESULT TFFrmDeskIcon::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       // A living desktop icon answers 1, so a second one does not start.
       if (wParam == kPresenceQuery) return 1;
       break;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      FormMouseDown();
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      FormMouseUp(msg);
-      return 0;
-    case WM_LBUTTONDBLCLK:
-      FormDblClick();
-      return 0;
   }
   return TForm::WndProc(msg, wParam, lParam);
 }

@@ -46,13 +46,13 @@ class TFFrmDeskIcon : public TForm {
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
   void FormClose(TCloseAction& action) override;
+  void FormMouseDown(TMouseButton button, int x, int y) override;
+  void FormMouseUp(TMouseButton button, int x, int y) override;
+  void FormDblClick(TMouseButton button, int x, int y) override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
   void FormShow();
-  void FormMouseDown();
-  void FormMouseUp(UINT msg);
-  void FormDblClick();
   void N1Click();
   void Nt1Click();
 

@@ -6,13 +6,6 @@
 
 TFFrmDeskTip* FFrmDeskTip = nullptr;
 
-namespace {
-
-int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
-int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
-
-}  // namespace
-
 TFFrmDeskTip::TFFrmDeskTip() : TForm(L"TFFrmDeskTip") {}
 
 void TFFrmDeskTip::CreateParams(TCreateParams& params) {
@@ -60,20 +53,7 @@ void TFFrmDeskTip::FormMouseMove(int x, int y) {
   SetClientCursor(LoadCursorW(nullptr, InDeskTipButton(x, y) ? IDC_HAND : IDC_ARROW));
 }
 
-void TFFrmDeskTip::FormMouseUp(int x, int y) {
+void TFFrmDeskTip::FormMouseUp(TMouseButton /*button*/, int x, int y) {
   if (InDeskTipButton(x, y)) Close();
 }
 
-LRESULT TFFrmDeskTip::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  switch (msg) {
-    case WM_MOUSEMOVE:
-      FormMouseMove(MouseX(lParam), MouseY(lParam));
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      FormMouseUp(MouseX(lParam), MouseY(lParam));
-      return 0;
-  }
-  return TForm::WndProc(msg, wParam, lParam);
-}

@@ -17,11 +17,10 @@ class TFFrmDeskTip : public TForm {
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void FormMouseMove(int x, int y) override;
+  void FormMouseUp(TMouseButton button, int x, int y) override;
 
  private:
-  void FormMouseMove(int x, int y);  // client coordinates
-  void FormMouseUp(int x, int y);    // client coordinates
 
   TLayeredSurface surface_;   // the picture, pushed once
 };

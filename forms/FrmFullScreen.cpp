@@ -3,8 +3,6 @@
 #include "core/Geometry.h"
 #include "forms/FrmBrowser.h"
 
-#include <windowsx.h>
-
 TFFrmFullScreen* FFrmFullScreen = nullptr;
 
 namespace {
@@ -74,7 +72,9 @@ void TFFrmFullScreen::tmr1Timer() {
   }
 }
 
-void TFFrmFullScreen::FormMouseDown() { Elapsed = 10000; }
+void TFFrmFullScreen::FormMouseDown(TMouseButton /*button*/, int /*x*/, int /*y*/) {
+  Elapsed = 10000;
+}
 
 void TFFrmFullScreen::FormMouseEnterOrLeave() {
   if (!tmr1.Enabled()) tmr1.SetEnabled(true);
@@ -84,7 +84,7 @@ void TFFrmFullScreen::FormMouseMove(int x, int y) {
   SetClientCursor(LoadCursorW(nullptr, InLink(x, y) ? IDC_HAND : IDC_ARROW));
 }
 
-void TFFrmFullScreen::FormMouseUp(int x, int y) {
+void TFFrmFullScreen::FormMouseUp(TMouseButton /*button*/, int x, int y) {
   if (InLink(x, y) && FFrmBrowser) FFrmBrowser->SetFullScreen(false);
 }
 
@@ -97,21 +97,10 @@ LRESULT TFFrmFullScreen::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         tracking_ = TrackMouseEvent(&tme) != FALSE;
         FormMouseEnterOrLeave();
       }
-      FormMouseMove(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-      return 0;
+      break;  // on to FormMouseMove
     case WM_MOUSELEAVE:
       tracking_ = false;
       FormMouseEnterOrLeave();
-      return 0;
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-      FormMouseDown();
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      FormMouseUp(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return 0;
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;  // a click on the bar leaves the keyboard with the game

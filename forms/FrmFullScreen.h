@@ -37,13 +37,13 @@ class TFFrmFullScreen : public TForm {
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  void FormMouseDown(TMouseButton button, int x, int y) override;
+  void FormMouseMove(int x, int y) override;
+  void FormMouseUp(TMouseButton button, int x, int y) override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void FormMouseDown();
   void FormMouseEnterOrLeave();
-  void FormMouseMove(int x, int y);
-  void FormMouseUp(int x, int y);
   bool CursorInside() const;
 
   bool tracking_ = false;     // a leave notification is requested

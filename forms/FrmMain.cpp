@@ -44,9 +44,6 @@ std::wstring LinkAddress(TFFrmMain::THotRect r) {
   }
 }
 
-int MouseX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
-int MouseY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
-
 }  // namespace
 
 TFFrmMain::TFFrmMain() : TForm(L"TFFrmMain") { Position = TPosition::poScreenCenter; }
@@ -126,7 +123,7 @@ void TFFrmMain::PlaceLogin() {
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TFFrmMain::FormMouseDown(int x, int y) {
+void TFFrmMain::FormMouseDown(TMouseButton /*button*/, int x, int y) {
   if (HotRectAt(x, y) != hrNone) return;
   // Let the system drag the window as by a caption.
   PostMessageW(Handle(), WM_LBUTTONUP, 0, 0);
@@ -137,7 +134,7 @@ void TFFrmMain::FormMouseMove(int x, int y) {
   SetClientCursor(LoadCursorW(nullptr, HotRectAt(x, y) != hrNone ? IDC_HAND : IDC_ARROW));
 }
 
-void TFFrmMain::FormMouseUp(int x, int y) {
+void TFFrmMain::FormMouseUp(TMouseButton /*button*/, int x, int y) {
   THotRect hot = HotRectAt(x, y);
   switch (hot) {
     case hrNone: return;
@@ -156,24 +153,6 @@ void TFFrmMain::CloseButtonClick() {
 
 LRESULT TFFrmMain::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    // The window class has CS_DBLCLKS: the second press of a quick double click arrives as a
-    // double-click message and is a press like any other.
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK:
-      FormMouseDown(MouseX(lParam), MouseY(lParam));
-      return 0;
-    case WM_MOUSEMOVE:
-      FormMouseMove(MouseX(lParam), MouseY(lParam));
-      return 0;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP:
-      FormMouseUp(MouseX(lParam), MouseY(lParam));
-      return 0;
     case WM_MOVE:
       // The overlay follows once it has been placed over the framed area.
       if (FFrmLogin && FFrmLogin->HandleAllocated() && FFrmLogin->Visible() && FFrmLogin->Placed)

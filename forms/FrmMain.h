@@ -44,12 +44,12 @@ class TFFrmMain : public TForm {
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
   void FormClose(TCloseAction& action) override;
+  void FormMouseDown(TMouseButton button, int x, int y) override;
+  void FormMouseMove(int x, int y) override;
+  void FormMouseUp(TMouseButton button, int x, int y) override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void FormMouseDown(int x, int y);
-  void FormMouseMove(int x, int y);
-  void FormMouseUp(int x, int y);
   void CloseButtonClick();
 
   TLayeredSurface surface_;    // the picture while it is pushed; empty afterwards

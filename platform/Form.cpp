@@ -91,7 +91,28 @@ void TForm::SetClientCursor(HCURSOR cursor) {
   if (cursor) SetCursor(cursor);
 }
 
+namespace {
+
+int ClientX(LPARAM lParam) { return static_cast<short>(LOWORD(lParam)); }
+int ClientY(LPARAM lParam) { return static_cast<short>(HIWORD(lParam)); }
+
+}  // namespace
+
 LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // Mouse messages end in the form's handlers; nothing of the form is touched afterwards, so a
+  // handler may close or hide it.
+  switch (msg) {
+    case WM_LBUTTONDOWN: FormMouseDown(mbLeft, ClientX(lParam), ClientY(lParam)); return 0;
+    case WM_RBUTTONDOWN: FormMouseDown(mbRight, ClientX(lParam), ClientY(lParam)); return 0;
+    case WM_MBUTTONDOWN: FormMouseDown(mbMiddle, ClientX(lParam), ClientY(lParam)); return 0;
+    case WM_LBUTTONDBLCLK: FormDblClick(mbLeft, ClientX(lParam), ClientY(lParam)); return 0;
+    case WM_RBUTTONDBLCLK: FormDblClick(mbRight, ClientX(lParam), ClientY(lParam)); return 0;
+    case WM_MBUTTONDBLCLK: FormDblClick(mbMiddle, ClientX(lParam), ClientY(lParam)); return 0;
+    case WM_LBUTTONUP: FormMouseUp(mbLeft, ClientX(lParam), ClientY(lParam)); return 0;
+    case WM_RBUTTONUP: FormMouseUp(mbRight, ClientX(lParam), ClientY(lParam)); return 0;
+    case WM_MBUTTONUP: FormMouseUp(mbMiddle, ClientX(lParam), ClientY(lParam)); return 0;
+    case WM_MOUSEMOVE: FormMouseMove(ClientX(lParam), ClientY(lParam)); return 0;
+  }
   if (msg == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && clientCursor_) {
     SetCursor(clientCursor_);
     return TRUE;

@@ -15,6 +15,8 @@
 
 #include <windows.h>
 
+#include "core/InputTypes.h"
+
 #include <string>
 
 enum class TCloseAction { caNone, caHide, caFree };
@@ -100,6 +102,14 @@ class TForm {
   // A key-down message (WM_KEYDOWN/WM_SYSKEYDOWN) while this form is the active form, after the
   // application's OnShortCut left it unhandled.
   virtual void FormShortCut(MSG& /*msg*/, bool& /*handled*/) {}
+  // Mouse messages of the client area, in client coordinates; WndProc calls these and answers
+  // the message itself. Any of the three buttons counts.
+  virtual void FormMouseDown(TMouseButton /*button*/, int /*x*/, int /*y*/) {}
+  virtual void FormMouseUp(TMouseButton /*button*/, int /*x*/, int /*y*/) {}
+  virtual void FormMouseMove(int /*x*/, int /*y*/) {}
+  // The second press of a quick double click (form classes have CS_DBLCLKS, so it arrives as a
+  // double-click message instead of a press). By default it is a press like any other.
+  virtual void FormDblClick(TMouseButton button, int x, int y) { FormMouseDown(button, x, y); }
   // Every message of the window. Overrides end with `return TForm::WndProc(msg, wParam, lParam);`.
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
 

@@ -6,6 +6,8 @@
 #include "platform/Timer.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -29,6 +31,24 @@ class TProbeForm : public TForm {
   void FormCreate() override { created++; }
   void FormCloseQuery(bool& canClose) override { canClose = !refuseClose; }
   void FormClose(TCloseAction&) override { closes++; }
+};
+
+// Records the mouse events the form layer hands on, as "down 0 5,-3".
+class TMouseProbeForm : public TForm {
+ public:
+  TMouseProbeForm() : TForm(L"TMouseProbeForm") {}
+  std::vector<std::string> events;
+
+ protected:
+  void FormMouseDown(TMouseButton b, int x, int y) override { Note("down", b, x, y); }
+  void FormMouseUp(TMouseButton b, int x, int y) override { Note("up", b, x, y); }
+  void FormMouseMove(int x, int y) override { Note("move", -1, x, y); }
+
+ private:
+  void Note(const char* what, int button, int x, int y) {
+    events.push_back(std::string(what) + " " + std::to_string(button) + " " + std::to_string(x) +
+                     "," + std::to_string(y));
+  }
 };
 
 }  // namespace
@@ -60,6 +80,32 @@ TEST(Form, CloseOfASecondaryFormHidesItAndCloseQueryCanRefuse) {
   EXPECT_FALSE(form.Visible());
   EXPECT_EQ(form.closes, 1);
   EXPECT_TRUE(IsWindow(form.Handle()));
+}
+
+TEST(Form, MouseMessagesReachTheHandlersWithButtonAndSignedClientPoint) {
+  TMouseProbeForm form;
+  form.Create();
+  const HWND h = form.Handle();
+  // (x, y) packed as the system does: 16-bit signed each (a point left of or above the client
+  // area, while the mouse is captured, is negative).
+  auto at = [](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
+  const struct {
+    UINT msg;
+    const char* event;
+  } cases[] = {
+      {WM_LBUTTONDOWN, "down 0 5,-3"},  {WM_RBUTTONDOWN, "down 1 5,-3"},
+      {WM_MBUTTONDOWN, "down 2 5,-3"},  {WM_LBUTTONUP, "up 0 5,-3"},
+      {WM_RBUTTONUP, "up 1 5,-3"},      {WM_MBUTTONUP, "up 2 5,-3"},
+      {WM_MOUSEMOVE, "move -1 5,-3"},
+      // The second press of a double click is a press unless the form says otherwise.
+      {WM_LBUTTONDBLCLK, "down 0 5,-3"}, {WM_RBUTTONDBLCLK, "down 1 5,-3"},
+      {WM_MBUTTONDBLCLK, "down 2 5,-3"},
+  };
+  for (const auto& c : cases) {
+    form.events.clear();
+    EXPECT_EQ(SendMessageW(h, c.msg, 0, at(5, -3)), 0);
+    EXPECT_EQ(form.events, std::vector<std::string>{c.event}) << std::hex << c.msg;
+  }
 }
 
 TEST(Timer, TicksWhileEnabledAndNeverAfterDestruction) {
