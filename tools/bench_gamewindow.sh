@@ -13,10 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 seconds=${1:-10}
 source tools/wine-env.sh
-if [[ "$WINE_ARCH" == i686 ]]; then build=build/win32; toolchain=cmake/mingw-i686.cmake
-else build=build/win64; toolchain=cmake/mingw-x86_64.cmake; fi
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
-cmake --build "$build" -j2 --target GameWindowDemo >/dev/null
+build=$WINE_BUILD
+build_for_wine GameWindowDemo
 use_wine_prefix "$build"
 # A Wine server of its own: Wine takes the screen size from the display its server started with.
 wineserver -k >/dev/null 2>&1 || true

@@ -8,10 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 rounds=${1:-200}
 source tools/wine-env.sh
-if [[ "$WINE_ARCH" == i686 ]]; then build=build/win32; toolchain=cmake/mingw-i686.cmake
-else build=build/win64; toolchain=cmake/mingw-x86_64.cmake; fi
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
-cmake --build "$build" -j2 --target UIHoverBench >/dev/null
+build=$WINE_BUILD
+build_for_wine UIHoverBench
 use_wine_prefix "$build"
 # A display wide enough for the whole 1920-pixel container.
 for n in $(seq 141 190); do

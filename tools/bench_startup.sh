@@ -10,15 +10,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 runs=${1:-7}
 source tools/wine-env.sh
-if [[ "$WINE_ARCH" == i686 ]]; then
-  build=build/win32; cxx=i686-w64-mingw32-g++-posix; rc=i686-w64-mingw32-windres
-  toolchain=cmake/mingw-i686.cmake
-else
-  build=build/win64; cxx=x86_64-w64-mingw32-g++-posix; rc=x86_64-w64-mingw32-windres
-  toolchain=cmake/mingw-x86_64.cmake
-fi
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
-cmake --build "$build" -j2 --target OrvaneLauncher >/dev/null
+build=$WINE_BUILD
+cxx=$WINE_ARCH-w64-mingw32-g++-posix
+rc=$WINE_ARCH-w64-mingw32-windres
+build_for_wine OrvaneLauncher
 cmake -S . -B build/win32 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
 cmake --build build/win32 -j2 --target OrvaneLauncher >/dev/null
 

@@ -6,9 +6,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source tools/wine-env.sh
-winbuild=build/win64
-[[ "$WINE_ARCH" == i686 ]] && winbuild=build/win32
-cmake --build "$winbuild" -j2 --target OrvaneLauncher FakeDesktop >/dev/null
+winbuild=$WINE_BUILD
+build_for_wine OrvaneLauncher FakeDesktop
 use_wine_prefix "$winbuild"
 source tools/xvfb.sh
 start_xvfb

@@ -7,10 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 out=${1:-docs/gallery.png}
 source tools/wine-env.sh
-if [[ "$WINE_ARCH" == i686 ]]; then build=build/win32; toolchain=cmake/mingw-i686.cmake
-else build=build/win64; toolchain=cmake/mingw-x86_64.cmake; fi
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
-cmake --build "$build" -j2 --target UIGallery >/dev/null
+build=$WINE_BUILD
+build_for_wine UIGallery
 use_wine_prefix "$build"
 source tools/xvfb.sh
 start_xvfb

@@ -7,9 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source tools/wine-env.sh
-winbuild=build/win64
-[[ "$WINE_ARCH" == i686 ]] && winbuild=build/win32
-cmake --build "$winbuild" -j2 --target win_tests >/dev/null
+winbuild=$WINE_BUILD
+build_for_wine win_tests
 use_wine_prefix "$winbuild"
 source tools/xvfb.sh
 start_xvfb

@@ -7,13 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 bash tools/install-deps.sh
 source tools/wine-env.sh
-if [[ "$WINE_ARCH" == i686 ]]; then
-  build=build/win32; toolchain=cmake/mingw-i686.cmake
-else
-  build=build/win64; toolchain=cmake/mingw-x86_64.cmake
-  echo "note: this kernel cannot run 32-bit programs; running the 64-bit build"
-fi
-cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=$toolchain >/dev/null
+build=$WINE_BUILD
+[[ "$WINE_ARCH" == i686 ]] || echo "note: this kernel cannot run 32-bit programs; running the 64-bit build"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$WINE_TOOLCHAIN" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target OrvaneLauncher
 use_wine_prefix "$build"
 

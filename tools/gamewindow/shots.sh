@@ -8,8 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 source tools/wine-env.sh
-winbuild=build/win32
-[[ "$WINE_ARCH" == x86_64 ]] && winbuild=build/win64
+winbuild=$WINE_BUILD
 exe="$winbuild/tools/gamewindow/GameWindowDemo.exe"
 [[ -f "$exe" ]] || { echo "build first: $exe is missing (bash tools/test.sh)" >&2; exit 1; }
 use_wine_prefix "$winbuild"

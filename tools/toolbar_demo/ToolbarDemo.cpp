@@ -197,5 +197,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     form->Show();
     form->RunShots();
   }
+  // The forms go while GDI+ and the skin objects they use are still there.
+  Application.DestroyForms();
   return 0;
 }
