@@ -26,6 +26,7 @@
 #include "platform/ScriptedWebEngine.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUISkin.h"
+#include "tools/common/ShotStages.h"
 #include "ui/stdUIimage.h"
 
 #include <algorithm>
@@ -35,32 +36,8 @@
 
 namespace {
 
-void PumpFor(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    Application.ProcessMessages();
-    Sleep(5);
-  }
-}
-
-bool FileExists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void TouchFile(const std::wstring& path) {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-}
-
-// Announces a stage and pumps messages until its picture is taken (or about 30 s passed).
-void Stage(const std::wstring& dir, const wchar_t* name) {
-  TouchFile(dir + L"\\" + name + L".ready");
-  for (int i = 0; i < 3000 && !FileExists(dir + L"\\" + name + L".taken"); ++i) {
-    Application.ProcessMessages();
-    Sleep(10);
-  }
-}
+using shots::PumpFor;
+using shots::Stage;
 
 // A stand-in for the game's picture in the page area (the real control renders nothing here).
 LRESULT CALLBACK SceneProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -123,18 +100,7 @@ int AddTab(const std::wstring& address, const std::wstring& title, bool account,
   return index;
 }
 
-// The tools menu open with its first entry selected, announced from inside the menu's loop.
-std::wstring g_dir;
-int g_menuTicks = 0;
-VOID CALLBACK MenuStage(HWND, UINT, UINT_PTR, DWORD) {
-  HWND menu = FindWindowW(L"#32768", nullptr);
-  if (!menu || !IsWindowVisible(menu)) return;
-  ++g_menuTicks;
-  if (g_menuTicks == 2) PostMessageW(TPopupMenu::OwnerWindow(), WM_KEYDOWN, VK_DOWN, 0);
-  if (g_menuTicks == 8) TouchFile(g_dir + L"\\menu.ready");
-  if (g_menuTicks > 8 && FileExists(g_dir + L"\\menu.taken"))
-    PostMessageW(TPopupMenu::OwnerWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
-}
+std::wstring g_dir;  // where the shot stages are announced (--shots)
 
 void RunShots() {
   // A restored window of a laptop-sized screen's game at (20, 20).
@@ -146,10 +112,11 @@ void RunShots() {
   AddTab(L"http://game.example/activity", L"活动页面", false, true, true);
   FFrmBrowser->TabSet->ActivateTab(0);
   PumpFor(1500);
-  UINT_PTR timer = SetTimer(nullptr, 0, 80, MenuStage);
-  TstdUIToolbar* tb = FFrmBrowser->ToolBar1.get();
-  FFrmBrowser->ToolBarDropDownClick(tb, tb->ItemCount() - 1);  // until the menu closes
-  KillTimer(nullptr, timer);
+  // The tools menu open with its first entry selected.
+  shots::MenuStage(g_dir, 8, [] {
+    TstdUIToolbar* tb = FFrmBrowser->ToolBar1.get();
+    FFrmBrowser->ToolBarDropDownClick(tb, tb->ItemCount() - 1);  // until the menu closes
+  });
   PumpFor(300);
   FFrmBrowser->SetFullScreen(true);
   PumpFor(300);

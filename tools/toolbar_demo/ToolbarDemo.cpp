@@ -15,6 +15,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ScopedWin.h"
 #include "platform/Timer.h"
+#include "tools/common/ShotStages.h"
 #include "ui/stdUIContainer.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUISkin.h"
@@ -26,6 +27,8 @@
 
 namespace {
 
+using shots::PumpFor;
+
 // The window: the title band on top, a quiet page below it for the tip and the menu to fall on.
 constexpr int kFormX = 40, kFormY = 40, kFormW = 320, kFormH = 140, kBandH = 32;
 constexpr int kToolbarLeft = 8, kToolbarTop = 4;
@@ -34,32 +37,6 @@ TGPImage Skin(const wchar_t* name) {
   TGPImage image;
   LoadSkinImage(name, RT_RCDATA, image);
   return image;
-}
-
-bool FileExists(const std::wstring& path) {
-  return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-void TouchFile(const std::wstring& path) {
-  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-}
-
-// Pumps messages until the file exists (or about 20 s have passed).
-void WaitForFile(const std::wstring& path) {
-  for (int i = 0; i < 2000 && !FileExists(path); ++i) {
-    Application.ProcessMessages();
-    Sleep(10);
-  }
-}
-
-void PumpFor(DWORD ms) {
-  DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    Application.ProcessMessages();
-    Sleep(5);
-  }
 }
 
 std::wstring g_shotsDir;  // empty: interactive
@@ -137,19 +114,6 @@ class TToolbarDemo : public TForm {
   bool muted_ = false;
 };
 
-// The menu stage runs inside the menu's own loop: a thread timer selects an entry, announces the
-// stage and closes the menu once the picture is taken.
-int g_menuTicks = 0;
-VOID CALLBACK MenuStage(HWND, UINT, UINT_PTR, DWORD) {
-  HWND menu = FindWindowW(L"#32768", nullptr);
-  if (!menu || !IsWindowVisible(menu)) return;
-  ++g_menuTicks;
-  if (g_menuTicks == 2) PostMessageW(TPopupMenu::OwnerWindow(), WM_KEYDOWN, VK_DOWN, 0);
-  if (g_menuTicks == 6) TouchFile(g_shotsDir + L"\\menu.ready");
-  if (g_menuTicks > 6 && FileExists(g_shotsDir + L"\\menu.taken"))
-    PostMessageW(TPopupMenu::OwnerWindow(), WM_KEYDOWN, VK_ESCAPE, 0);
-}
-
 void TToolbarDemo::RunShots() {
   PumpFor(300);
   // Stage 1: the first item hovered, its tip showing.
@@ -159,8 +123,7 @@ void TToolbarDemo::RunShots() {
   SetCursorPos(screen.x, screen.y);
   SendMessageW(Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(item.X, item.Y));
   PumpFor(900);
-  TouchFile(g_shotsDir + L"\\hover.ready");
-  WaitForFile(g_shotsDir + L"\\hover.taken");
+  shots::Stage(g_shotsDir, L"hover");
 
   // Stage 2: the chevron pressed, its menu open with the first entry selected.
   const TSizeRect chevron = toolbar_->RebarItem().ItemRect;
@@ -170,9 +133,9 @@ void TToolbarDemo::RunShots() {
   SetCursorPos(screen.x, screen.y);
   SendMessageW(Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(at.X, at.Y));
   PumpFor(200);
-  UINT_PTR timer = SetTimer(nullptr, 0, 80, MenuStage);
-  SendMessageW(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.X, at.Y));  // until it closes
-  KillTimer(nullptr, timer);
+  shots::MenuStage(g_shotsDir, 6, [&] {
+    SendMessageW(Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.X, at.Y));  // until it closes
+  });
   Close();
 }
 
