@@ -178,7 +178,6 @@ TstdBrowser::TstdBrowser(TForm* owner) : owner_(owner), animationTimer_(owner) {
   animationTimer_.SetEnabled(false);
   animationTimer_.SetInterval(50);
   animationTimer_.OnTimer = [this] { AnimationTick(); };
-  BuildFonts();
   ActiveIndex = -1;
   IconQueue::StartWorker();
 }

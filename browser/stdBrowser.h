@@ -295,6 +295,8 @@ class TstdBrowser {
                            VARIANT_BOOL& Cancel);
   void OpenNewWindow(TStdEmBrowser* page, IDispatch** ppDisp, VARIANT_BOOL& Cancel);
   void HoldInPageArea(TStdEmBrowser* page);
+  // Builds ActiveFont and InactiveFont the first time a title is measured or drawn; a tab bar
+  // that never had a tab builds no font.
   void BuildFonts();
   void DrawButton(const TGPImage& image, const TSizeRect& rect, int code);
   void RedrawRect(const TSizeRect& rect, const std::function<void()>& draw);

@@ -63,6 +63,7 @@ void DrawLoadingFrame(Gdiplus::Graphics* g, Gdiplus::Image* frames, int frame,
 }  // namespace
 
 void TstdBrowser::BuildFonts() {
+  if (InactiveFont.Font) return;
   std::wstring face;
   int32_t height = 0;
   if (!GetIconTitleFont(face, height) || face.empty()) face = L"Tahoma";
@@ -120,7 +121,8 @@ void TstdBrowser::LayoutTabs() {
   in.CloseImageWidth = ImageWidth(Params.CloseImage);
   in.CloseImageHeight = ImageHeight(Params.CloseImage);
   Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
-  if (g) {
+  if (g && in.Count > 0) {  // the title line is measured only when there are titles to place
+    BuildFonts();
     if (g->GetTextRenderingHint() != Gdiplus::TextRenderingHintAntiAliasGridFit)
       g->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
     Gdiplus::RectF box;
@@ -259,6 +261,7 @@ void TstdBrowser::DrawTab(int index) {
   // 3. Title, clipped to its one-line rectangle.
   const TSizeRect& tr = page->TitleRect;
   if (tr.Width >= 1 && tr.Height >= 1) {
+    BuildFonts();
     const TstdFontType& f = index == ActiveIndex ? ActiveFont : InactiveFont;
     Gdiplus::GraphicsState state = g->Save();
     g->SetClip(Gdiplus::Rect(tr.X, tr.Y, tr.Width, tr.Height));

@@ -81,9 +81,10 @@ void TFFrmAddAccount::FormCreate() {
     ok->Move(left - ok->Width() - 15, top, -1, -1, false);
     ok->SetCaption(L"是");
   }
-  // 8.
-  UIcontainer->Refresh();
 }
+
+// 8. Composed (captions drawn) when first shown.
+void TFFrmAddAccount::FormFirstShow() { UIcontainer->Refresh(); }
 
 void TFFrmAddAccount::UIcontainerClick(TstdUIBase* /*Sender*/, const std::wstring& ctlName) {
   if (ctlName == L"btn_ok") {

@@ -32,6 +32,7 @@ class TFFrmAddAccount : public TForm {
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  void FormFirstShow() override;
   void FormDeactivate();
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 };

@@ -98,9 +98,9 @@ void TFFrmBrowser::FormCreate() {
   CreateTitleBand();
   // 6-8. The tab bar and the tab set.
   CreateTabSet();
-  // 9-10. The toolbar, then the whole band is composed; the first paint presents it.
+  // 9. The toolbar's items. It is laid out and the band composed when the window first shows
+  // (FormFirstShow).
   CreateToolBar();
-  UIcontainer->Redraw();
 
   TrayIcon.Owner = Handle();
   TrayIcon.Id = 0;
@@ -206,10 +206,21 @@ void TFFrmBrowser::CreateToolBar() {
                     L"tb_voice", L"游戏静音");
   ToolBar1->AddItem(L"", 3, Skin(L"tb_minimize"), L"tb_minimize", L"隐藏至托盘图标");
   ToolBar1->AddItem(L"", 11, Skin(L"tb_tool"), L"tb_tool", L"常用工具");
-  ToolBar1->Rebuild();
-  const int32_t itemsWidth = ToolBar1->Params().ItemsWidth;
-  GraphicsToolBar1->SetWidth(itemsWidth);  // the toolbar follows its surface's size
-  ToolBar1->Rebuild();
+}
+
+void TFFrmBrowser::FormFirstShow() {
+  // 10. The toolbar measures its caption, its surface takes the items' width, the band is placed
+  // around it for the window's state and composed; the first paint presents it.
+  if (ToolBar1 && GraphicsToolBar1) {
+    ToolBar1->Rebuild();
+    GraphicsToolBar1->SetWidth(ToolBar1->Params().ItemsWidth);  // the toolbar follows its surface
+    ToolBar1->Rebuild();
+  }
+  const TWindowState state = WindowState();
+  WMSize(state == TWindowState::wsMaximized ? SIZE_MAXIMIZED
+         : state == TWindowState::wsMinimized ? SIZE_MINIMIZED
+                                              : SIZE_RESTORED);
+  if (UIcontainer) UIcontainer->Redraw();
 }
 
 void TFFrmBrowser::HookTabSet() {

@@ -94,6 +94,7 @@ class TFFrmBrowser : public TForm {
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  void FormFirstShow() override;
   void FormCloseQuery(bool& canClose) override;
   void FormShortCut(MSG& msg, bool& handled) override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -173,12 +173,11 @@ void TFFrmDeleteCache::FormCreate() {
     btn_close->SetTipText(L"点击取消/关闭");
     btn_close->Move(w - btn_close->Width() - 8, 2, -1, -1, false);
   }
-  // 4. The progress line.
+  // 4. The progress line (its text is measured when the dialog first shows).
   UIcontainer->AddLabel(&lab_text, L"lab_text", L"正在清除缓存......", -1, -1, -1, -1, false);
   if (lab_text) lab_text->Move(15, 40, -1, -1, true);
-  // 5. The progress bar under it.
-  const int barTop = lab_text ? lab_text->Top() + lab_text->Height() + 8 : 65;
-  pb1.Create(Handle(), lab_text ? lab_text->Left() : 15, barTop, 313, 15);
+  // 5. The progress bar; FormFirstShow puts it under the line.
+  pb1.Create(Handle(), lab_text ? lab_text->Left() : 15, 65, 313, 15);
   // 6. The cancel button in the bottom right corner.
   TGPImage normalImage;
   LoadSkinImage(L"btn_pub_normal", RT_RCDATA, normalImage);
@@ -187,7 +186,12 @@ void TFFrmDeleteCache::FormCreate() {
     btn_cancel->SetCaption(L"取消");
     btn_cancel->Move(w - btn_cancel->Width() - 15, h - btn_cancel->Height() - 10, -1, -1, false);
   }
-  // 7. The first WM_PAINT presents the surface.
+}
+
+void TFFrmDeleteCache::FormFirstShow() {
+  // 5. The bar 8 pixels under the measured line. 7. The surface composed; the first WM_PAINT
+  // presents it.
+  if (lab_text) pb1.SetBounds(lab_text->Left(), lab_text->Top() + lab_text->Height() + 8, 313, 15);
   UIcontainer->Redraw();
 }
 

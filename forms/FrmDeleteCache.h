@@ -54,6 +54,7 @@ class TFFrmDeleteCache : public TForm {
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  void FormFirstShow() override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
  private:

@@ -113,6 +113,8 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MBUTTONUP: FormMouseUp(mbMiddle, ClientX(lParam), ClientY(lParam)); return 0;
     case WM_MOUSEMOVE: FormMouseMove(ClientX(lParam), ClientY(lParam)); return 0;
   }
+  // Sent before the window shows, whoever shows it.
+  if (msg == WM_SHOWWINDOW && wParam) RunFirstShow();
   if (msg == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && clientCursor_) {
     SetCursor(clientCursor_);
     return TRUE;
@@ -195,10 +197,17 @@ TForm* TForm::FromHandle(HWND hwnd) {
   return hwnd ? static_cast<TForm*>(GetPropW(hwnd, kFormProp)) : nullptr;
 }
 
+void TForm::RunFirstShow() {
+  if (firstShowDone_) return;
+  firstShowDone_ = true;
+  FormFirstShow();
+}
+
 void TForm::Show() {
   if (!handle_) return;
   if (!shownOnce_ && Position == TPosition::poScreenCenter) CenterOnScreen();
   shownOnce_ = true;
+  RunFirstShow();
   if (hasPendingState_) {
     hasPendingState_ = false;
     ShowWindow(handle_, ShowCommandOf(pendingState_));
@@ -212,6 +221,7 @@ void TForm::ShowNoActivate() {
   if (!handle_) return;
   if (!shownOnce_ && Position == TPosition::poScreenCenter) CenterOnScreen();
   shownOnce_ = true;
+  RunFirstShow();
   if (hasPendingState_ && pendingState_ != TWindowState::wsNormal) {
     hasPendingState_ = false;
     ShowWindow(handle_, pendingState_ == TWindowState::wsMaximized ? SW_SHOWMAXIMIZED

@@ -95,6 +95,11 @@ class TForm {
   virtual void CreateParams(TCreateParams& params);
   // The form's creation steps, run once the window exists.
   virtual void FormCreate() {}
+  // Runs once, just before the window first becomes visible (Show, ShowNoActivate or a
+  // ShowWindow of any caller). A form that starts hidden measures and paints its text here rather
+  // than in FormCreate: the first GDI+ font of a process builds the whole installed-font
+  // collection (about 13 MB under Wine), which windows nobody has seen yet should not cost.
+  virtual void FormFirstShow() {}
   // WM_CLOSE: set canClose false to refuse.
   virtual void FormCloseQuery(bool& /*canClose*/) {}
   // WM_CLOSE accepted: action starts as caFree for the main form, caHide for others.
@@ -117,11 +122,13 @@ class TForm {
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   void RegisterWindowClass(const TCreateParams& params);
   void CenterOnScreen();
+  void RunFirstShow();
 
   std::wstring className_;
   HWND handle_ = nullptr;
   HCURSOR clientCursor_ = nullptr;  // not owned
-  bool shownOnce_ = false;
+  bool shownOnce_ = false;       // shown through Show or ShowNoActivate
+  bool firstShowDone_ = false;   // FormFirstShow has run
   bool hasPendingState_ = false;  // a state set while hidden, applied by Show
   TWindowState pendingState_ = TWindowState::wsNormal;
 };

@@ -2,8 +2,8 @@
 # Start-up benchmark (not a test): under Wine, the time from process start to the start window
 # being on screen, against a minimal reference program that shows the same picture as a layered
 # window (tools/bench/ref_layered.cpp). Prints the ratio, the size of the 32-bit product (stripped,
-# every skin inside) and the launcher's private memory once its window shows, against the
-# reference's.
+# every skin inside) and the launcher's private memory as its window shows, half a second and two
+# seconds later, against the reference's.
 # Usage (after tools/test.sh or tools/run.sh built everything): bash tools/bench_startup.sh [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,6 +45,8 @@ private_kb=$(awk '$1=="TFFrmMain"{print $5}' <<<"$result")
 ref_private_kb=$(awk '$1=="RefLayered"{print $5}' <<<"$result")
 shown_kb=$(awk '$1=="TFFrmMain"{print $9}' <<<"$result")
 ref_shown_kb=$(awk '$1=="RefLayered"{print $9}' <<<"$result")
+later_kb=$(awk '$1=="TFFrmMain"{print $11}' <<<"$result")
+ref_later_kb=$(awk '$1=="RefLayered"{print $11}' <<<"$result")
 exe_bytes=$(stat -c %s build/win32/OrvaneLauncher.exe)
 echo
 echo "start window on screen: launcher ${launcher_ms} ms, reference ${ref_ms} ms (median of $runs, $WINE_ARCH build under Wine)"
@@ -54,4 +56,6 @@ awk -v s="$exe_bytes" 'BEGIN{printf "exe size (32-bit product, stripped): %d byt
 awk -v k="$shown_kb" -v r="$ref_shown_kb" \
   'BEGIN{printf "private memory as the window shows: launcher %.1f MB, reference %.1f MB, ratio %.2f (target <= 1.2)\n", k/1024, r/1024, k/r}'
 awk -v k="$private_kb" -v r="$ref_private_kb" \
-  'BEGIN{printf "private memory half a second later (login page and hidden windows built): launcher %.1f MB, reference %.1f MB, ratio %.2f\n", k/1024, r/1024, k/r}'
+  'BEGIN{printf "private memory half a second later (login page and hidden windows built): launcher %.1f MB, reference %.1f MB, ratio %.2f (target <= 1.2)\n", k/1024, r/1024, k/r}'
+awk -v k="$later_kb" -v r="$ref_later_kb" \
+  'BEGIN{printf "private memory two seconds after it showed: launcher %.1f MB, reference %.1f MB, ratio %.2f\n", k/1024, r/1024, k/r}'

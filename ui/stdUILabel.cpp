@@ -5,7 +5,6 @@
 
 TstdUIlabel::TstdUIlabel(IstdUIContainer* container) : TstdUIContainerElement(container) {
   params_.FontName = IconTitleFaceName();
-  BuildFont();
 }
 
 TstdUIlabel::~TstdUIlabel() = default;
@@ -17,41 +16,85 @@ void TstdUIlabel::BuildFont() {
   params_.FontBrush = MakeSolidBrush(params_.FontColor);
 }
 
+bool TstdUIlabel::HostVisible() const {
+  return params_.HostHandle && IsWindowVisible(params_.HostHandle);
+}
+
 void TstdUIlabel::SetCaption(const std::wstring& caption) {
+  if (!HostVisible()) {
+    // Nothing shows it yet: rendered when it is first measured or drawn.
+    params_.Caption = caption;
+    renderPending_ = true;
+    return;
+  }
   const TRect old = GetRect();
   params_.Caption = caption;
   RenderCaption();
   RectRefresh(RectUnion(old, GetRect()));
 }
 
+void TstdUIlabel::FontChanged() {
+  params_.FontFamily.reset();
+  params_.CaptionFont.reset();
+  params_.FontBrush.reset();
+  if (params_.Image && !renderPending_) RenderCaption();
+}
+
 void TstdUIlabel::SetFontName(const std::wstring& name) {
   params_.FontName = name;
-  BuildFont();
-  RenderCaption();
+  FontChanged();
 }
 void TstdUIlabel::SetFontSize(double size) {
   params_.FontSize = size;
-  BuildFont();
-  RenderCaption();
+  FontChanged();
 }
 void TstdUIlabel::SetFontStyle(int32_t style) {
   params_.FontStyle = style;
-  BuildFont();
-  RenderCaption();
+  FontChanged();
 }
 void TstdUIlabel::SetFontColor(Gdiplus::ARGB color) {
   params_.FontColor = color;
-  BuildFont();
-  RenderCaption();
+  FontChanged();
 }
 void TstdUIlabel::SetTextRenderingHint(Gdiplus::TextRenderingHint hint) {
   params_.TextRenderingHint = hint;
-  RenderCaption();
+  if (params_.Image && !renderPending_) RenderCaption();
+}
+
+void TstdUIlabel::RenderPending() const {
+  if (!renderPending_) return;
+  auto* self = const_cast<TstdUIlabel*>(this);
+  self->renderPending_ = false;
+  self->RenderCaption();
+}
+
+int32_t TstdUIlabel::Width() const {
+  RenderPending();
+  return params_.Width;
+}
+int32_t TstdUIlabel::Height() const {
+  RenderPending();
+  return params_.height;
+}
+TRect TstdUIlabel::GetRect() const {
+  RenderPending();
+  return TstdUIContainerElement::GetRect();
+}
+std::shared_ptr<Gdiplus::Image> TstdUIlabel::Image() const {
+  RenderPending();
+  return params_.Image;
+}
+const TstdUILabelParams& TstdUIlabel::Params() const {
+  RenderPending();
+  return params_;
 }
 
 void TstdUIlabel::RenderCaption() {
   // An empty caption keeps the previous bitmap and size.
-  if (params_.Caption.empty() || !params_.CaptionFont || !params_.FontBrush) return;
+  renderPending_ = false;
+  if (params_.Caption.empty()) return;
+  if (!params_.CaptionFont || !params_.FontBrush) BuildFont();
+  if (!params_.CaptionFont || !params_.FontBrush) return;
   TstdUISurface measure = MakeSurface(1, 1);
   if (!measure.Graphics) return;
   measure.Graphics->SetTextRenderingHint(params_.TextRenderingHint);
@@ -82,6 +125,7 @@ void TstdUIlabel::RenderCaption() {
 }
 
 void TstdUIlabel::Redraw() {
+  RenderPending();
   Gdiplus::Graphics* g = Graphics();
   if (!params_.Visible || !g || !params_.Image) return;
   g->DrawImage(params_.Image.get(),
@@ -91,6 +135,7 @@ void TstdUIlabel::Redraw() {
 }
 
 void TstdUIlabel::RectRedraw(const TRect& destRect) {
+  RenderPending();
   Gdiplus::Graphics* g = Graphics();
   if (!params_.Visible || !g || !params_.Image) return;
   const TRect clip = RectIntersection(GetRect(), destRect);
@@ -116,10 +161,12 @@ void TstdUIlabel::EventMouseMsg(TWMMouse& pMouse) {
 
 void TstdUIlabel::Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight,
                        bool bRefresh) {
-  const TRect old = GetRect();
+  // A caption waiting on a hidden window keeps waiting: there is nothing to repaint there.
+  const bool waiting = renderPending_ && !HostVisible();
+  const TRect old = waiting ? TstdUIContainerElement::GetRect() : GetRect();
   if (aLeft != -1) params_.Left = aLeft;
   if (aTop != -1) params_.Top = aTop;
   if (aWidth != -1) params_.Width = aWidth;
   if (aHeight != -1) params_.height = aHeight;
-  if (bRefresh) RectRefresh(RectUnion(old, GetRect()));
+  if (bRefresh && !waiting) RectRefresh(RectUnion(old, GetRect()));
 }

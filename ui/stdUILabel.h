@@ -1,7 +1,8 @@
 // TstdUIlabel: one piece of text in a container. The caption is rendered once into a bitmap of the
 // label's own and the label sizes itself to the text (growing right and down from Left/Top),
 // wrapping at MaxWidth or, when that is -1, at the container's AttachRect.Right. Repaints copy the
-// finished bitmap. It reports the mouse through the container's shared events (no enter/leave, no
+// finished bitmap. The font is built, and a caption set while the host window is hidden is
+// rendered, only when the label is first measured (its size or picture asked) or drawn. It reports the mouse through the container's shared events (no enter/leave, no
 // hover look, no tip, no timer).
 #pragma once
 
@@ -50,16 +51,36 @@ class TstdUIlabel : public TstdUIContainerElement<TstdUILabelParams> {
   void SetMaxHeight(int32_t v) { params_.MaxHeight = v; }
   intptr_t Tag = 0;  // for the owner
 
+  // Size, bounds, picture and record, with a pending caption rendered first.
+  int32_t Width() const override;
+  int32_t Height() const override;
+  TRect GetRect() const override;
+  std::shared_ptr<Gdiplus::Image> Image() const override;
+  const TstdUILabelParams& Params() const;
+  // The caption is rendered (false while one waits to be measured or drawn).
+  bool CaptionRendered() const { return !renderPending_ && params_.Image != nullptr; }
+
   uint8_t GetKind() const override { return kindLabel; }
   void Redraw() override;
   void RectRedraw(const TRect& destRect) override;
   void EventMouseMsg(TWMMouse& pMouse) override;
   void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
 
+  // Builds FontFamily, CaptionFont and FontBrush now.
   void BuildFont();
-  // Measures the caption, sizes the label to it and renders it into Image.
+  // Measures the caption, sizes the label to it and renders it into Image (building the font
+  // first when there is none).
   void RenderCaption();
 
  private:
-  int32_t downTime_ = 0;  // message time of the last press
+  // The font's record fields changed: the objects are rebuilt when next needed, and a rendered
+  // caption is rendered again now.
+  void FontChanged();
+  // Renders a caption that waits for it. Rendering is a cache of the record's caption and font,
+  // so the const getters may fill it.
+  void RenderPending() const;
+  bool HostVisible() const;
+
+  int32_t downTime_ = 0;       // message time of the last press
+  bool renderPending_ = false;  // Caption changed since the last rendering
 };

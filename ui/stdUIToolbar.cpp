@@ -42,7 +42,6 @@ TstdUIToolbar::TstdUIToolbar(TForm* owner)
   tipTimer_.SetInterval(kTipTimerMs);
   tipTimer_.OnTimer = [this] { TipTimerTick(); };
   params_.FontName = IconTitleFaceName();
-  BuildFont();
   rebarMenu_.OwnerDraw = true;  // no hot keys are ever added to its captions
 }
 
@@ -51,11 +50,15 @@ TstdUIToolbar::~TstdUIToolbar() {
   tipTimer_.SetEnabled(false);
 }
 
-void TstdUIToolbar::BuildFont() {
-  TstdUIFontObjects font = BuildCaptionFont(params_.FontName, params_.FontSize, params_.FontStyle);
-  params_.FontFamily = font.FontFamily;
-  params_.CaptionFont = font.CaptionFont;
-  params_.FontBrush = MakeSolidBrush(params_.FontColor);
+Gdiplus::Font* TstdUIToolbar::CaptionFont() {
+  if (!params_.CaptionFont) {
+    TstdUIFontObjects font =
+        BuildCaptionFont(params_.FontName, params_.FontSize, params_.FontStyle);
+    params_.FontFamily = font.FontFamily;
+    params_.CaptionFont = font.CaptionFont;
+    params_.FontBrush = MakeSolidBrush(params_.FontColor);
+  }
+  return params_.CaptionFont.get();
 }
 
 Gdiplus::Graphics* TstdUIToolbar::Graphics() const {
@@ -132,10 +135,10 @@ void TstdUIToolbar::Layout() {
   }
   in.ItemSpacing = params_.ItemSpacing;
   Gdiplus::Graphics* g = Graphics();
-  Gdiplus::Font* font = params_.CaptionFont.get();
-  in.MeasureCaption = [g, font](const std::wstring& caption) {
+  in.MeasureCaption = [this, g](const std::wstring& caption) {
     TSizeF size;
-    if (!g || !font) return size;
+    Gdiplus::Font* font = g ? CaptionFont() : nullptr;
+    if (!font) return size;
     Gdiplus::StringFormat format;
     Gdiplus::RectF bound;
     if (g->MeasureString(caption.c_str(), -1, font, Gdiplus::RectF(0, 0, 1000, 1000), &format,
@@ -176,7 +179,7 @@ void TstdUIToolbar::PaintItem(int32_t index) {
                  static_cast<INT>(item.Icon->GetWidth()), static_cast<INT>(item.Icon->GetHeight()),
                  Gdiplus::UnitPixel);
   }
-  if ((item.Style & tbsCaption) && params_.CaptionFont && params_.FontBrush) {
+  if ((item.Style & tbsCaption) && !item.Caption.empty() && CaptionFont() && params_.FontBrush) {
     const TSizeRectF& t = item.TextRect;
     g->DrawString(item.Caption.c_str(), -1, params_.CaptionFont.get(),
                   Gdiplus::RectF(t.X, t.Y, t.Width, t.Height), nullptr, params_.FontBrush.get());

@@ -163,7 +163,9 @@ class TstdUIToolbar : public TstdUIParamsElement<TstdUIToolbarParams>, private I
   void SurfaceMouseEnter();
   void SurfaceMouseLeave();
   void ApplyTextRenderingHint();
-  void BuildFont();
+  // The caption font, built on first use (a toolbar that never measures or draws a caption
+  // builds none).
+  Gdiplus::Font* CaptionFont();
   bool CursorOverChevron() const;
   // The chevron or an item rectangle (surface coordinates) in host-window coordinates.
   TRect ToWindow(const TSizeRect& r) const;

@@ -44,26 +44,29 @@ void TstdUIbutton::SetEnterCacheNum(int32_t v) {
   params_.EnterStep = v;
 }
 
-void TstdUIbutton::SetCaption(const std::wstring& caption) {
-  if (!params_.FontFamily) BuildFont();
-  params_.Caption = caption;
+void TstdUIbutton::SetCaption(const std::wstring& caption) { params_.Caption = caption; }
+
+// The font objects are rebuilt when the caption is next drawn.
+void TstdUIbutton::FontChanged() {
+  params_.FontFamily.reset();
+  params_.CaptionFont.reset();
 }
 
 void TstdUIbutton::SetFontName(const std::wstring& name) {
   params_.FontName = name;
-  BuildFont();
+  FontChanged();
 }
 void TstdUIbutton::SetFontSize(double size) {
   params_.FontSize = size;
-  BuildFont();
+  FontChanged();
 }
 void TstdUIbutton::SetFontStyle(int32_t style) {
   params_.FontStyle = style;
-  BuildFont();
+  FontChanged();
 }
 void TstdUIbutton::SetFontColor(Gdiplus::ARGB color) {
   params_.FontColor = color;
-  BuildFont();
+  FontChanged();
 }
 
 void TstdUIbutton::BuildFont() {

@@ -34,7 +34,7 @@ struct TstdUIbuttonParams {
   int32_t EnterCacheNum = 5;  // steps of the fade normal -> hover (below 1 counts as 1)
   int32_t EnterStep = 5;
   std::wstring Caption;
-  std::shared_ptr<Gdiplus::FontFamily> FontFamily;  // built from FontName (null until built)
+  std::shared_ptr<Gdiplus::FontFamily> FontFamily;  // built from FontName (null until drawn)
   std::shared_ptr<Gdiplus::Font> CaptionFont;
   std::shared_ptr<Gdiplus::SolidBrush> FontBrush;
   std::shared_ptr<Gdiplus::SolidBrush> DisabledFontBrush;
@@ -76,8 +76,8 @@ class TstdUIbutton : public TstdUIContainerElement<TstdUIbuttonParams> {
   int32_t EnterCacheNum() const { return params_.EnterCacheNum; }
   void SetEnterCacheNum(int32_t v);  // EnterStep = v: a finished fade
   std::wstring Caption() const { return params_.Caption; }
-  void SetCaption(const std::wstring& caption);  // builds the font first if needed
-  // Font writes rebuild the font objects.
+  void SetCaption(const std::wstring& caption);
+  // Font writes drop the font objects; they are built again when the caption is next drawn.
   void SetFontName(const std::wstring& name);
   void SetFontSize(double size);
   void SetFontStyle(int32_t style);
@@ -93,7 +93,8 @@ class TstdUIbutton : public TstdUIContainerElement<TstdUIbuttonParams> {
   void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
 
   // Rebuilds FontFamily, CaptionFont and both brushes (the font falls back when FontName is not
-  // installed; see stdUIFont.h).
+  // installed; see stdUIFont.h). Drawing a caption calls it when there is no font yet: a button
+  // whose caption was never drawn has built no font.
   void BuildFont();
   // The timer's tick: fade steps, tip, leave (public so a test can step it).
   void LeaveTimerTick();
@@ -103,6 +104,7 @@ class TstdUIbutton : public TstdUIContainerElement<TstdUIbuttonParams> {
  private:
   void DrawLook(Gdiplus::Graphics* g, int32_t look, const TRect& clip, float alpha, bool fade);
   void DrawCaption(Gdiplus::Graphics* g, const TRect& clip);
+  void FontChanged();
 
   TTimer leaveTimer_;                    // owned: stops with the button
   int32_t enterTime_ = 0;                // message time hovering began

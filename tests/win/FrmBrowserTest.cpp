@@ -109,7 +109,18 @@ TEST_F(GameWindowTest, CreationGivesCaptionStylesRestoredBoundsAndTheBandInOrder
     EXPECT_EQ(tb.Item(i).Style, items[i].style) << i;
     EXPECT_EQ(tb.Item(i).Hint, items[i].hint);
   }
-  EXPECT_EQ(band.Element(7)->GetRect(), (TRect{0, 2, tb.Params().ItemsWidth, 26}));
+  // Laid out when the window first shows, not before: no font is built for a hidden window.
+  EXPECT_EQ(tb.Params().ItemsWidth, 0);
+  EXPECT_FALSE(tb.Params().CaptionFont);
+  fresh->ShowNoActivate();
+  EXPECT_TRUE(tb.Params().CaptionFont);
+  EXPECT_GT(tb.Params().ItemsWidth, 5 * 16);
+  const TstdUIBase* toolbar = band.Element(7);
+  EXPECT_EQ(toolbar->Width(), tb.Params().ItemsWidth);
+  EXPECT_EQ(toolbar->Top(), 2);
+  EXPECT_EQ(toolbar->Height(), 24);
+  EXPECT_EQ(toolbar->Left() + toolbar->Width() + 6, band.Element(4)->Left());  // gap to minimise
+  fresh->Hide();
 
   // The tools menu, captions exact (spaces included).
   const std::vector<std::wstring> captions = {L"刷新             F5", L"隐藏/恢复    F10",

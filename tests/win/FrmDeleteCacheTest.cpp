@@ -496,6 +496,15 @@ TEST_F(FrmDeleteCacheTest, LaysOutItsControlsAndShowsCentredOverItsOwner) {
   EXPECT_EQ(d.btn_cancel->GetRect(), (TRect{255, 93, 328, 116}));
   EXPECT_EQ(d.btn_cancel->Caption(), L"取消");
   EXPECT_EQ(d.lab_text->Caption(), L"正在清除缓存......");
+  // Until it is first shown, no text is measured or drawn (no font is built).
+  EXPECT_FALSE(d.lab_text->CaptionRendered());
+  EXPECT_FALSE(d.btn_cancel->Params().CaptionFont);
+  EXPECT_EQ(d.pb1.Max(), 100);
+
+  // Shown: the bar under the measured line; centred over the owner, also after the owner moved.
+  d.Show();
+  EXPECT_TRUE(d.lab_text->CaptionRendered());
+  EXPECT_TRUE(d.btn_cancel->Params().CaptionFont);
   EXPECT_EQ(d.lab_text->Left(), 15);
   EXPECT_EQ(d.lab_text->Top(), 40);
   EXPECT_GT(d.lab_text->Height(), 1);
@@ -503,10 +512,6 @@ TEST_F(FrmDeleteCacheTest, LaysOutItsControlsAndShowsCentredOverItsOwner) {
   EXPECT_EQ(d.pb1.Top(), 40 + d.lab_text->Height() + 8);
   EXPECT_EQ(d.pb1.Width(), 313);
   EXPECT_EQ(d.pb1.Height(), 15);
-  EXPECT_EQ(d.pb1.Max(), 100);
-
-  // Shown: centred over the owner, also after the owner moved.
-  d.Show();
   EXPECT_EQ(d.Left(), kHostX + (kHostW - 343) / 2);
   EXPECT_EQ(d.Top(), kHostY + (kHostH - 126) / 2);
   d.Hide();

@@ -68,6 +68,34 @@ TEST_F(LabelTest, AnEmptyCaptionKeepsThePreviousTextAndSize) {
   EXPECT_GT(InkPixels(*container, before), 10);
 }
 
+TEST_F(LabelTest, OnAHiddenWindowTheCaptionIsRenderedWhenFirstMeasuredOrDrawn) {
+  TstdUIlabel* shown = nullptr;
+  ASSERT_TRUE(container->AddLabel(&shown, L"lab_shown", L"正在清理 cache…", 10, 20, -1, -1, false));
+  const TRect shownRect = shown->GetRect();
+  ShowWindow(hwnd(), SW_HIDE);
+  struct Reveal {
+    HWND h;
+    ~Reveal() { ShowWindow(h, SW_SHOWNOACTIVATE); }
+  } reveal{hwnd()};
+
+  // Measured: the same size as on a visible window, rendered on that first question.
+  TstdUIlabel* lab = nullptr;
+  ASSERT_TRUE(container->AddLabel(&lab, L"lab_text", L"正在清理 cache…", 10, 20, -1, -1, false));
+  EXPECT_FALSE(lab->CaptionRendered());
+  EXPECT_EQ(lab->GetRect(), shownRect);
+  EXPECT_TRUE(lab->CaptionRendered());
+  // A new caption waits again; drawing renders it and shows its text.
+  lab->SetCaption(L"已清理 12 个文件");
+  EXPECT_FALSE(lab->CaptionRendered());
+  EXPECT_EQ(lab->Caption(), L"已清理 12 个文件");
+  shown->SetVisible(false);
+  container->Graphics()->Clear(Gdiplus::Color(0xFFFFFFFF));
+  container->Redraw();
+  EXPECT_TRUE(lab->CaptionRendered());
+  EXPECT_NE(lab->GetRect(), shownRect);
+  EXPECT_GT(InkPixels(*container, lab->GetRect()), 10);
+}
+
 TEST_F(LabelTest, AMissingFontFallsBackAndClicksFollowThe800MsRule) {
   TstdUIlabel* lab = nullptr;
   ASSERT_TRUE(container->AddLabel(&lab, L"lab_text", L"x", 10, 10, -1, -1, false));

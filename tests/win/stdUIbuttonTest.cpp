@@ -209,9 +209,10 @@ TEST_F(ButtonTest, AMissingFontFallsBackAndTheCaptionIsDrawn) {
                                    false));
   EXPECT_EQ(b->Width(), 73);
   b->SetFontName(L"No Such Font Face 7");
-  ASSERT_TRUE(b->Params().CaptionFont);
   b->SetCaption(L"确定");
+  EXPECT_FALSE(b->Params().CaptionFont);  // built when the caption is first drawn
   container->Redraw();
+  ASSERT_TRUE(b->Params().CaptionFont);
   EXPECT_GT(b->Params().CaptionBox.Width, 4.0f);
   int dark = 0;
   for (Gdiplus::ARGB px : PixelsOf(container->Image().get(), b->GetRect()))

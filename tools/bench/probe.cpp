@@ -1,8 +1,10 @@
 // Start-up probe for tools/bench_startup.sh: starts a program, measures the time until its window
 // (found by class name) is visible, reads the program's private memory then, and ends it.
 // Usage: probe.exe RUNS EXE_A CLASS_A EXE_B CLASS_B   (the two programs alternate)
-// Prints one line per program: "<class> median_ms <ms> private_kb <kb> min_ms <ms> shown_kb <kb>"
-// (private memory half a second after the window showed, and at the moment it showed).
+// Prints one line per program:
+//   "<class> median_ms <ms> private_kb <kb> min_ms <ms> shown_kb <kb> later_kb <kb>"
+// (private memory half a second after the window showed, at the moment it showed, and two
+// seconds after it showed).
 #include <windows.h>
 #include <psapi.h>
 
@@ -16,6 +18,7 @@ struct Sample {
   double ms = -1;
   SIZE_T shownBytes = 0;    // private memory the moment the window is visible
   SIZE_T privateBytes = 0;  // and half a second later
+  SIZE_T laterBytes = 0;    // and two seconds after it showed
 };
 
 // The process's private commit. Wine leaves PrivateUsage 0 for other processes but fills
@@ -51,6 +54,8 @@ static Sample RunOnce(const wchar_t* exe, const wchar_t* cls) {
   }
   Sleep(500);  // settled, as shown
   s.privateBytes = PrivateBytes(pi.hProcess);
+  Sleep(1500);  // still settled: nothing more is built while the start window waits
+  s.laterBytes = PrivateBytes(pi.hProcess);
   TerminateProcess(pi.hProcess, 0);
   WaitForSingleObject(pi.hProcess, 10000);
   CloseHandle(pi.hThread);
@@ -70,9 +75,10 @@ int wmain(int argc, wchar_t** argv) {
   auto report = [](const wchar_t* cls, std::vector<Sample> v) {
     std::sort(v.begin(), v.end(), [](const Sample& x, const Sample& y) { return x.ms < y.ms; });
     const Sample& m = v[v.size() / 2];
-    wprintf(L"%ls median_ms %.1f private_kb %llu min_ms %.1f shown_kb %llu\n", cls, m.ms,
-            static_cast<unsigned long long>(m.privateBytes / 1024), v.front().ms,
-            static_cast<unsigned long long>(m.shownBytes / 1024));
+    wprintf(L"%ls median_ms %.1f private_kb %llu min_ms %.1f shown_kb %llu later_kb %llu\n", cls,
+            m.ms, static_cast<unsigned long long>(m.privateBytes / 1024), v.front().ms,
+            static_cast<unsigned long long>(m.shownBytes / 1024),
+            static_cast<unsigned long long>(m.laterBytes / 1024));
   };
   report(argv[3], a);
   report(argv[5], b);
