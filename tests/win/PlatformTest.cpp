@@ -26,9 +26,16 @@ class TProbeForm : public TForm {
   int created = 0;
   bool refuseClose = false;
   int closes = 0;
+  int firstShows = 0;
+  bool hiddenAtFirstShow = false;
 
  protected:
   void FormCreate() override { created++; }
+  // Counts the first-show runs and whether the window was still hidden then.
+  void FormFirstShow() override {
+    firstShows++;
+    hiddenAtFirstShow = !IsWindowVisible(Handle());
+  }
   void FormCloseQuery(bool& canClose) override { canClose = !refuseClose; }
   void FormClose(TCloseAction&) override { closes++; }
 };
@@ -64,6 +71,29 @@ TEST(Form, WindowClassIsTheFormClassAndCreateRunsOnce) {
   EXPECT_STREQ(cls, L"TProbeForm");
   EXPECT_FALSE(form.Visible());
   EXPECT_EQ(FindWindowW(L"TProbeForm", nullptr), form.Handle());
+}
+
+TEST(Form, FirstShowRunsOnceBeforeTheWindowShowsWhoeverShowsIt) {
+  enum class TWay { Show, ShowNoActivate, PlainShowWindow, Maximised };
+  for (TWay way : {TWay::Show, TWay::ShowNoActivate, TWay::PlainShowWindow, TWay::Maximised}) {
+    TProbeForm form;
+    form.Create();
+    EXPECT_EQ(form.firstShows, 0);
+    if (way == TWay::Maximised) form.SetWindowState(TWindowState::wsMaximized);
+    switch (way) {
+      case TWay::Show: form.Show(); break;
+      case TWay::ShowNoActivate: form.ShowNoActivate(); break;
+      case TWay::PlainShowWindow: ShowWindow(form.Handle(), SW_SHOWNOACTIVATE); break;
+      case TWay::Maximised: form.Show(); break;
+    }
+    EXPECT_TRUE(form.Visible());
+    EXPECT_EQ(form.firstShows, 1) << static_cast<int>(way);
+    EXPECT_TRUE(form.hiddenAtFirstShow) << static_cast<int>(way);
+    form.Hide();
+    form.Show();
+    ShowWindow(form.Handle(), SW_SHOW);
+    EXPECT_EQ(form.firstShows, 1) << static_cast<int>(way);
+  }
 }
 
 TEST(Form, CloseOfASecondaryFormHidesItAndCloseQueryCanRefuse) {
