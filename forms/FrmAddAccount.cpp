@@ -83,8 +83,8 @@ void TFFrmAddAccount::FormCreate() {
   }
 }
 
-// 8. Composed (captions drawn) when first shown.
-void TFFrmAddAccount::FormFirstShow() { UIcontainer->Refresh(); }
+// 8. Composed (captions drawn) when first shown; the first WM_PAINT presents it.
+void TFFrmAddAccount::FormFirstShow() { UIcontainer->Redraw(); }
 
 void TFFrmAddAccount::UIcontainerClick(TstdUIBase* /*Sender*/, const std::wstring& ctlName) {
   if (ctlName == L"btn_ok") {

@@ -209,18 +209,14 @@ void TFFrmBrowser::CreateToolBar() {
 }
 
 void TFFrmBrowser::FormFirstShow() {
-  // 10. The toolbar measures its caption, its surface takes the items' width, the band is placed
-  // around it for the window's state and composed; the first paint presents it.
+  // 10. The toolbar measures its caption and its surface takes the items' width; the size handler
+  // then places the band around it and composes it; the first paint presents it.
   if (ToolBar1 && GraphicsToolBar1) {
     ToolBar1->Rebuild();
     GraphicsToolBar1->SetWidth(ToolBar1->Params().ItemsWidth);  // the toolbar follows its surface
     ToolBar1->Rebuild();
   }
-  const TWindowState state = WindowState();
-  WMSize(state == TWindowState::wsMaximized ? SIZE_MAXIMIZED
-         : state == TWindowState::wsMinimized ? SIZE_MINIMIZED
-                                              : SIZE_RESTORED);
-  if (UIcontainer) UIcontainer->Redraw();
+  WMSize(WindowState() == TWindowState::wsMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
 }
 
 void TFFrmBrowser::HookTabSet() {

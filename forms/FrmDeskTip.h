@@ -21,7 +21,6 @@ class TFFrmDeskTip : public TForm {
   void FormMouseUp(TMouseButton button, int x, int y) override;
 
  private:
-
   TLayeredSurface surface_;   // the picture, pushed once
 };
 

@@ -294,23 +294,25 @@ void TstdUIContainer::ResetGraphics() {
   params_.Graphics.reset();
   params_.Image.reset();
   dibImage_ = nullptr;
-  dibDC_ = nullptr;
   // A resize step usually reuses the DIB (MakeSurfaceIn).
   TstdUISurface s = MakeSurfaceIn(dib_, params_.AttachRect.Width(), params_.AttachRect.Height(),
                                   params_.BackColor);
   if (!s.Graphics) return;  // a zero-sized AttachRect: no surface, nothing draws
   dibImage_ = s.Image.get();
-  dibDC_ = SurfaceBufferDC(dib_.get());
   s.Graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   s.Graphics->SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
   params_.Image = std::move(s.Image);
   params_.Graphics = std::move(s.Graphics);
 }
 
+bool TstdUIContainer::SurfaceOnOwnDib() const {
+  return dibImage_ && dib_ && params_.Image.get() == dibImage_;
+}
+
 void TstdUIContainer::Redraw() {
   if (elements_.empty() || !params_.Graphics) return;
   // Clear replaces the pixels, alpha included.
-  if (params_.Image.get() == dibImage_ && dib_) {
+  if (SurfaceOnOwnDib()) {
     params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
     FillBuffer(*dib_, static_cast<int32_t>(dibImage_->GetWidth()),
                static_cast<int32_t>(dibImage_->GetHeight()), params_.BackColor);
@@ -349,11 +351,12 @@ void TstdUIContainer::PresentPart(const TRect& part) {
   if (!RectNotEmpty(rect)) return;
   // An opaque back colour makes the whole surface opaque (everything is composed over it), so
   // blending equals copying: hand the pixels to GDI directly, much cheaper than a GDI+ draw.
-  if (params_.Image.get() == dibImage_ && dibDC_ && (params_.BackColor >> 24) == 0xFF) {
+  HDC dib = SurfaceOnOwnDib() ? SurfaceBufferDC(dib_.get()) : nullptr;
+  if (dib && (params_.BackColor >> 24) == 0xFF) {
     ScopedGetDC dc(params_.HostHandle);
     if (dc) {
       GdiFlush();
-      BitBlt(dc, a.Left + rect.Left, a.Top + rect.Top, rect.Width(), rect.Height(), dibDC_,
+      BitBlt(dc, a.Left + rect.Left, a.Top + rect.Top, rect.Width(), rect.Height(), dib,
              rect.Left, rect.Top, SRCCOPY);
       return;
     }

@@ -293,12 +293,13 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
 
   TstdUIContainerParams params_;
   std::vector<std::unique_ptr<TstdUIBase>> elements_;  // owned; z-order
-  // The memory DC holding the DIB section that backs the surface made by ResetGraphics (kept alive
-  // by the surface image). Lets an opaque surface go to the window with a plain BitBlt.
-  Gdiplus::Image* dibImage_ = nullptr;  // not owned: the surface it belongs to
-  HDC dibDC_ = nullptr;                 // owned by dib_
-  // The DIB the surface is cut from, shared with the surface image; may be larger than the
-  // surface, so a resize usually reuses it.
+  // The surface is still the one ResetGraphics cut from dib_ (SetGraphics/SetImage may replace
+  // it): it can then be cleared in place and go to the window with a plain BitBlt.
+  bool SurfaceOnOwnDib() const;
+
+  Gdiplus::Image* dibImage_ = nullptr;  // not owned: the surface ResetGraphics made
+  // The DIB that surface is cut from (with its memory DC), shared with the surface image; may be
+  // larger than the surface, so a resize usually reuses it.
   std::shared_ptr<TDibBuffer> dib_;
   // RectRedraw's fill in BackColor, made when the colour first needs it (not once per redraw).
   std::unique_ptr<Gdiplus::SolidBrush> backBrush_;
