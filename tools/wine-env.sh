@@ -3,7 +3,8 @@
 # Some kernels cannot run 32-bit Linux programs, and so not the 32-bit Wine loader; there the
 # programs run as 64-bit builds of the same sources under wine64.
 # WINE_BUILD is the build folder whose programs Wine runs here, WINE_TOOLCHAIN its CMake toolchain.
-if /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
+# LAUNCHER_WINE_ARCH=x86_64 forces the 64-bit road on a machine that could run both (to check it).
+if [[ "${LAUNCHER_WINE_ARCH:-}" != x86_64 ]] && /lib/ld-linux.so.2 --version >/dev/null 2>&1; then
   WINE_ARCH=i686
   WINE_LOADER_BIN=/usr/lib/wine/wine
   WINE_BUILD=build/win32
