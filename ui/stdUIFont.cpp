@@ -1,28 +1,80 @@
 #include "ui/stdUIFont.h"
 
+#include "platform/ScopedWin.h"
 #include "ui/NineGrid.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
 
 namespace {
 
-std::shared_ptr<Gdiplus::FontFamily> FamilyNamed(const std::wstring& name) {
+// The resolved families and the system the resolver asks. Never destroyed: families must not be
+// deleted after GDI+ has shut down, which happens before static destructors run;
+// ReleaseResolvedFonts lets them go while GDI+ still runs.
+struct TResolverState {
+  std::mutex lock;
+  std::map<std::wstring, TFontFamilyRef> families;  // face -> family (null: none at all)
+  std::unique_ptr<TFontSystem> override;            // set by ScopedFontSystem
+};
+
+TResolverState& State() {
+  static TResolverState* state = new TResolverState();
+  return *state;
+}
+
+TFontFamilyRef OpenFamily(const std::wstring& name) {
   if (name.empty()) return nullptr;
   auto family = std::make_shared<Gdiplus::FontFamily>(name.c_str());
   if (family->GetLastStatus() != Gdiplus::Ok || !family->IsAvailable()) return nullptr;
   return family;
 }
 
-std::shared_ptr<Gdiplus::FontFamily> GenericFamily() {
-  const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
-  if (!generic || generic->GetLastStatus() != Gdiplus::Ok) return nullptr;
-  std::shared_ptr<Gdiplus::FontFamily> copy(generic->Clone());
-  if (!copy || copy->GetLastStatus() != Gdiplus::Ok) return nullptr;
-  return copy;
+// The face GDI selects for `face`: substitutes, unknown and empty names come back as what it
+// draws.
+std::wstring GdiFace(const std::wstring& face) {
+  if (face.size() >= LF_FACESIZE) return L"";
+  LOGFONTW lf = {};
+  lf.lfHeight = -12;
+  lf.lfCharSet = DEFAULT_CHARSET;
+  face.copy(lf.lfFaceName, face.size());
+  ScopedMemDC dc;
+  ScopedGdiObj<HFONT> font(CreateFontIndirectW(&lf));
+  if (!dc || !font) return L"";
+  ScopedSelectObject select(dc, font);
+  wchar_t name[LF_FACESIZE] = {};
+  return GetTextFaceW(dc, LF_FACESIZE, name) > 0 ? std::wstring(name) : std::wstring();
 }
 
-std::shared_ptr<Gdiplus::Font> FontOf(const Gdiplus::FontFamily* family, float size, int style) {
-  auto font = std::make_shared<Gdiplus::Font>(family, size, style, Gdiplus::UnitPixel);
-  if (font->GetLastStatus() != Gdiplus::Ok) return nullptr;
-  return font;
+std::wstring GenericSansSerifFace() {
+  const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
+  wchar_t name[LF_FACESIZE] = {};
+  if (!generic || generic->GetLastStatus() != Gdiplus::Ok || generic->GetFamilyName(name) != Gdiplus::Ok)
+    return L"";
+  return name;
+}
+
+int CALLBACK CollectTrueType(const LOGFONTW* font, const TEXTMETRICW*, DWORD type, LPARAM out) {
+  auto* faces = reinterpret_cast<std::vector<std::wstring>*>(out);
+  if (type & TRUETYPE_FONTTYPE) faces->push_back(font->lfFaceName);
+  return 1;
+}
+
+// Installed TrueType families of a charset (DEFAULT_CHARSET: every one), in the system's order.
+std::vector<std::wstring> TrueTypeFaces(BYTE charset) {
+  std::vector<std::wstring> faces;
+  ScopedMemDC dc;
+  if (!dc) return faces;
+  LOGFONTW lf = {};
+  lf.lfCharSet = charset;
+  EnumFontFamiliesExW(dc, &lf, CollectTrueType, reinterpret_cast<LPARAM>(&faces), 0);
+  return faces;
+}
+
+TFontSystem CurrentSystem() {
+  TResolverState& state = State();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.override ? *state.override : SystemFontSystem();
 }
 
 }  // namespace
@@ -34,22 +86,84 @@ std::wstring IconTitleFaceName() {
   return face;
 }
 
+TFontSystem SystemFontSystem() {
+  TFontSystem system;
+  system.Sources.GdiFace = GdiFace;
+  system.Sources.IconTitleFace = IconTitleFaceName;
+  system.Sources.GenericSansSerifFace = GenericSansSerifFace;
+  system.Sources.ChineseTrueTypeFaces = [] { return TrueTypeFaces(GB2312_CHARSET); };
+  system.Sources.TrueTypeFaces = [] { return TrueTypeFaces(DEFAULT_CHARSET); };
+  system.Open = OpenFamily;
+  return system;
+}
+
+TFontFamilyRef ResolveFontFamily(const std::wstring& face) {
+  TResolverState& state = State();
+  {
+    std::lock_guard<std::mutex> guard(state.lock);
+    auto found = state.families.find(face);
+    if (found != state.families.end()) return found->second;
+  }
+  // Resolved outside the lock (the system is asked, and GDI+ opens families); two threads that
+  // race here resolve the same face to the same answer, and the first stored is kept.
+  const TFontSystem system = CurrentSystem();
+  TFontFamilyRef family;
+  FirstUsableFace(face, system.Sources, [&](const std::wstring& name) {
+    family = system.Open ? system.Open(name) : nullptr;
+    return family != nullptr;
+  });
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.families.emplace(face, family).first->second;
+}
+
+void ReleaseResolvedFonts() {
+  TResolverState& state = State();
+  std::map<std::wstring, TFontFamilyRef> released;
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.families.swap(released);
+}
+
+std::shared_ptr<Gdiplus::Font> MakeFont(const Gdiplus::FontFamily* family, double size,
+                                        int style) {
+  if (!family) return nullptr;
+  const float pixels = size > 0 ? static_cast<float>(size) : 12.0f;
+  for (int tryStyle : {style, static_cast<int>(Gdiplus::FontStyleRegular)}) {
+    auto font = std::make_shared<Gdiplus::Font>(family, pixels, tryStyle, Gdiplus::UnitPixel);
+    if (font->GetLastStatus() == Gdiplus::Ok && font->IsAvailable()) return font;
+  }
+  return nullptr;
+}
+
 TstdUIFontObjects BuildCaptionFont(const std::wstring& faceName, double size, int style) {
   TstdUIFontObjects out;
-  // A size GDI+ refuses (0, negative) must not leave us without a font either.
-  float pixels = size > 0 ? static_cast<float>(size) : 12.0f;
-  for (auto family : {FamilyNamed(faceName), FamilyNamed(IconTitleFaceName()), GenericFamily()}) {
-    if (!family) continue;
-    auto font = FontOf(family.get(), pixels, style);
-    if (!font) font = FontOf(family.get(), pixels, Gdiplus::FontStyleRegular);
-    if (!font) continue;
-    out.FontFamily = std::move(family);
-    out.CaptionFont = std::move(font);
-    return out;
-  }
+  out.FontFamily = ResolveFontFamily(faceName);
+  out.CaptionFont = MakeFont(out.FontFamily.get(), size, style);
+  if (!out.CaptionFont) out.FontFamily.reset();
   return out;
 }
 
 std::shared_ptr<Gdiplus::SolidBrush> MakeSolidBrush(Gdiplus::ARGB color) {
-  return std::make_shared<Gdiplus::SolidBrush>(Gdiplus::Color(color));
+  auto brush = std::make_shared<Gdiplus::SolidBrush>(Gdiplus::Color(color));
+  return brush->GetLastStatus() == Gdiplus::Ok ? brush : nullptr;
+}
+
+std::shared_ptr<Gdiplus::StringFormat> MakeStringFormat(int flags, LANGID language) {
+  auto format = std::make_shared<Gdiplus::StringFormat>(flags, language);
+  return format->GetLastStatus() == Gdiplus::Ok ? format : nullptr;
+}
+
+ScopedFontSystem::ScopedFontSystem(TFontSystem system) {
+  TResolverState& state = State();
+  std::map<std::wstring, TFontFamilyRef> released;
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.override = std::make_unique<TFontSystem>(std::move(system));
+  state.families.swap(released);
+}
+
+ScopedFontSystem::~ScopedFontSystem() {
+  TResolverState& state = State();
+  std::map<std::wstring, TFontFamilyRef> released;
+  std::lock_guard<std::mutex> guard(state.lock);
+  state.override.reset();
+  state.families.swap(released);
 }

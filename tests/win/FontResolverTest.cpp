@@ -1,0 +1,200 @@
+// The font resolver against the real fonts of this system: a substitute face GDI+ cannot open, a
+// system without GDI+'s generic family (simulated where Wine offers one), and a system with no
+// usable family at all, where every element still draws its pictures and nothing crashes.
+#include <gtest/gtest.h>
+
+#include "browser/stdBrowser.h"
+#include "platform/ScopedWin.h"
+#include "platform/ScriptedWebEngine.h"
+#include "tests/win/UITestHost.h"
+#include "ui/stdUIFont.h"
+#include "ui/stdUIGraphics.h"
+#include "ui/stdUILabel.h"
+#include "ui/stdUIToolbar.h"
+#include "ui/stdUIbutton.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t kSubstitute[] = L"MS Shell Dlg";  // a name GDI maps to another face
+
+std::wstring NameOf(const Gdiplus::FontFamily* family) {
+  wchar_t name[LF_FACESIZE] = {};
+  if (!family || family->GetFamilyName(name) != Gdiplus::Ok) return L"";
+  return name;
+}
+
+// Pixels `text` darkens when drawn black on white with a 14-pixel font of `family`.
+int InkOf(const Gdiplus::FontFamily* family, const std::wstring& text) {
+  auto font = MakeFont(family, 14, Gdiplus::FontStyleRegular);
+  if (!font) return 0;
+  Gdiplus::Bitmap bmp(200, 30, PixelFormat32bppARGB);
+  Gdiplus::Graphics g(&bmp);
+  g.Clear(Gdiplus::Color(0xFFFFFFFF));
+  Gdiplus::SolidBrush ink(Gdiplus::Color(0xFF000000));
+  g.DrawString(text.c_str(), -1, font.get(), Gdiplus::PointF(2, 2), &ink);
+  g.Flush(Gdiplus::FlushIntentionSync);
+  int dark = 0;
+  for (Gdiplus::ARGB p : PixelsOf(&bmp, TRect{0, 0, 200, 30}))
+    if ((p & 0xFF) < 0x80) ++dark;
+  return dark;
+}
+
+// The real system, except that GDI+ refuses the names in `refused` (all of them when
+// `refuseAll`) and offers no generic family when `noGeneric`.
+TFontSystem Simulated(std::set<std::wstring> refused, bool noGeneric, bool refuseAll = false) {
+  TFontSystem system = SystemFontSystem();
+  auto open = system.Open;
+  system.Open = [open, refused, refuseAll](const std::wstring& name) -> TFontFamilyRef {
+    if (refuseAll || refused.count(name)) return nullptr;
+    return open(name);
+  };
+  if (noGeneric) system.Sources.GenericSansSerifFace = [] { return std::wstring(); };
+  return system;
+}
+
+bool GdiPlusOpens(const std::wstring& name) {
+  Gdiplus::FontFamily family(name.c_str());
+  return family.GetLastStatus() == Gdiplus::Ok && family.IsAvailable();
+}
+
+TEST(FontResolver, ASubstituteNameResolvesToTheFaceGdiDrawsAndIsResolvedOnce) {
+  if (GdiPlusOpens(kSubstitute)) GTEST_SKIP() << "GDI+ opens the substitute name here";
+  ScopedFontSystem real(SystemFontSystem());
+  const std::wstring mapped = SystemFontSystem().Sources.GdiFace(kSubstitute);
+  ASSERT_FALSE(mapped.empty());
+  ASSERT_NE(mapped, kSubstitute);
+  TFontFamilyRef family = ResolveFontFamily(kSubstitute);
+  ASSERT_TRUE(family);
+  EXPECT_EQ(NameOf(family.get()), mapped);
+  EXPECT_GT(InkOf(family.get(), L"Orvane"), 20);
+  // Shared: the same family for every caller of the face.
+  EXPECT_EQ(ResolveFontFamily(kSubstitute).get(), family.get());
+  EXPECT_EQ(BuildCaptionFont(kSubstitute, 12, 0).FontFamily.get(), family.get());
+}
+
+TEST(FontResolver, EachStepOfTheFallbackIsTakenWhenTheOnesBeforeItFail) {
+  const TFontSystem system = SystemFontSystem();
+  const std::wstring iconTitle = system.Sources.IconTitleFace();
+  const std::wstring mapped = system.Sources.GdiFace(kSubstitute);
+  const std::wstring generic = system.Sources.GenericSansSerifFace();
+  std::wstring chinese;
+  for (const std::wstring& name : system.Sources.ChineseTrueTypeFaces())
+    if (name[0] != L'@' && system.Open(name)) {
+      chinese = name;
+      break;
+    }
+  ASSERT_FALSE(chinese.empty()) << "no Chinese TrueType family is installed";
+  const std::set<std::wstring> before = {kSubstitute, mapped, iconTitle};
+  struct {
+    const char* what;
+    std::set<std::wstring> refused;
+    bool noGeneric;
+    std::wstring expected;
+  } cases[] = {
+      {"GDI's face", {kSubstitute}, false, mapped},
+      {"GDI+'s generic family", before, false, generic},
+      {"no generic family: the first Chinese TrueType family", before, true, chinese},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.expected.empty()) {
+      // This system offers no generic family: the next row covers what follows.
+      EXPECT_TRUE(generic.empty());
+      continue;
+    }
+    ScopedFontSystem simulated(Simulated(c.refused, c.noGeneric));
+    TFontFamilyRef family = ResolveFontFamily(kSubstitute);
+    ASSERT_TRUE(family);
+    EXPECT_EQ(NameOf(family.get()), c.expected);
+    EXPECT_GT(InkOf(family.get(), L"登陆其他账号"), 20) << "Chinese text draws nothing";
+  }
+  // Past the Chinese families: any TrueType family.
+  std::set<std::wstring> allChinese = before;
+  for (const std::wstring& name : system.Sources.ChineseTrueTypeFaces()) allChinese.insert(name);
+  ScopedFontSystem simulated(Simulated(allChinese, true));
+  TFontFamilyRef family = ResolveFontFamily(kSubstitute);
+  ASSERT_TRUE(family);
+  EXPECT_EQ(allChinese.count(NameOf(family.get())), 0u);
+  EXPECT_GT(InkOf(family.get(), L"Orvane"), 0);
+}
+
+class FontlessElements : public UIHostTest {
+ protected:
+  void SetUp() override {
+    UIHostTest::SetUp();
+    container->Attach(hwnd(), {0, 0, kHostW, kHostH});
+    container->SetBackColor(0xFFFFFFFF);
+  }
+  // Opaque white is all the surface shows where nothing was drawn.
+  bool DrawnIn(const TRect& r) {
+    for (Gdiplus::ARGB p : PixelsOf(container->Image().get(), r))
+      if (p != 0xFFFFFFFF) return true;
+    return false;
+  }
+  ScopedFontSystem none{Simulated({}, true, true)};
+};
+
+TEST_F(FontlessElements, NoFamilyResolvesAndEveryElementDrawsItsPictureWithoutText) {
+  EXPECT_FALSE(ResolveFontFamily(kSubstitute));
+  EXPECT_FALSE(ResolveFontFamily(L""));
+  const TstdUIFontObjects font = BuildCaptionFont(IconTitleFaceName(), 12, 0);
+  EXPECT_FALSE(font.FontFamily);
+  EXPECT_FALSE(font.CaptionFont);
+  EXPECT_FALSE(MakeFont(nullptr, 12, 0));
+
+  // A captioned button shows its picture.
+  TstdUIbutton* button = nullptr;
+  ASSERT_TRUE(container->AddButton(&button, BusyPicture(120, 30), L"btn", 10, 10, -1, -1, false));
+  button->SetCaption(L"确定");
+  // A label with a caption is drawn as nothing, and measures nothing.
+  TstdUIlabel* label = nullptr;
+  ASSERT_TRUE(container->AddLabel(&label, L"lab", L"正在清除缓存......", 10, 60, -1, -1, false));
+  // A toolbar: its icons and drop-down are drawn, its caption is not.
+  TstdUIGraphics* surface = nullptr;
+  ASSERT_TRUE(container->AddGraphics(&surface, L"GraphicsToolBar1", 10, 100, 300, 24, false));
+  TstdUIToolbar toolbar(host);
+  toolbar.AttachGraphics(surface, container.get());
+  toolbar.SetItemImage(BusyPicture(24, 72));
+  toolbar.SetDropDownImage(BusyPicture(44, 24));
+  toolbar.AddItem(L"登陆其他账号", 7, SolidPicture(16, 16, 0xFF2060C0), L"tb_addaccount", L"");
+  toolbar.AddItem(L"", 11, SolidPicture(16, 16, 0xFFC02060), L"tb_tool", L"");
+  toolbar.Rebuild();
+  EXPECT_FALSE(toolbar.Params().CaptionFont);
+  EXPECT_GT(toolbar.Params().ItemsWidth, 2 * 16);
+  // A tab bar with two tabs: backgrounds, icons and close buttons, no titles.
+  TstdUIGraphics* tabSurface = nullptr;
+  ASSERT_TRUE(container->AddGraphics(&tabSurface, L"BrowserGraphics", 10, 140, 380, 32, false));
+  ScopedScriptedWebEngines engines;
+  TstdBrowser tabs(host);
+  tabs.BindSurface(tabSurface, container.get());
+  tabs.Params.TabImage = BusyPicture(3 * 60, 28);
+  tabs.Params.CloseImage = BusyPicture(3 * 12, 12);
+  tabs.Params.DefaultIconImage = SolidPicture(16, 16, 0xFF20A040);
+  tabs.AddPage(L"http://127.0.0.1:1/a", true);
+  tabs.AddPage(L"http://127.0.0.1:1/b", false);
+  tabs.RefreshTabBar();
+  EXPECT_FALSE(tabs.InactiveFont.Font);
+  EXPECT_FALSE(tabs.ActiveFont.Font);
+
+  container->Redraw();
+  EXPECT_TRUE(DrawnIn({10, 10, 130, 40}));
+  EXPECT_EQ(label->Width(), 0);
+  EXPECT_TRUE(DrawnIn({10, 100, 10 + toolbar.Params().ItemsWidth, 124}));
+  ASSERT_EQ(tabs.GetCount(), 2);
+  const TSizeRect tab = tabs.GetPage(1)->TabRect;
+  EXPECT_GT(tab.Width, 0);
+  EXPECT_TRUE(DrawnIn({10 + tab.X, 140 + tab.Y, 10 + tab.X + tab.Width, 140 + tab.Y + tab.Height}));
+  // Drawing and laying out again (a resize, a hover, a title change) still draws no text.
+  tabs.SetTabTitle(0, L"玩家一");
+  tabSurface->Move(-1, -1, 300, -1, false);
+  tabs.RefreshTabBar();
+  toolbar.Rebuild();
+  container->Redraw();
+  EXPECT_TRUE(DrawnIn({10, 10, 130, 40}));
+}
+
+}  // namespace
