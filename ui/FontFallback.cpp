@@ -14,39 +14,37 @@ std::wstring FoldCase(std::wstring s) {
 }  // namespace
 
 std::wstring FirstUsableFace(const std::wstring& face, const TFontFallbackSources& sources,
-                             const std::function<bool(const std::wstring&)>& usable) {
+                             const std::function<TFaceFit(const std::wstring&)>& fit) {
   std::vector<std::wstring> tried;  // folded
+  std::wstring firstOpened;         // the first that opens but cannot draw Chinese
+  // True when `name` draws Chinese; remembers the first name that only opens.
   auto offer = [&](const std::wstring& name) {
-    if (name.empty() || name[0] == L'@') return false;
+    if (name.empty() || name[0] == L'@' || !fit) return false;
     const std::wstring folded = FoldCase(name);
     if (std::find(tried.begin(), tried.end(), folded) != tried.end()) return false;
     tried.push_back(folded);
-    return usable && usable(name);
+    const TFaceFit f = fit(name);
+    if (f == TFaceFit::OpensWithoutChinese && firstOpened.empty()) firstOpened = name;
+    return f == TFaceFit::DrawsChinese;
   };
-  auto offerAll = [&](const std::function<std::vector<std::wstring>()>& list, std::wstring& won) {
-    if (!list) return false;
-    for (const std::wstring& name : list())
-      if (offer(name)) {
-        won = name;
-        return true;
-      }
-    return false;
+  auto single = [](const std::function<std::wstring()>& source) {
+    return source ? source() : std::wstring();
   };
   if (offer(face)) return face;
-  if (sources.GdiFace) {
-    const std::wstring mapped = sources.GdiFace(face);
-    if (offer(mapped)) return mapped;
-  }
-  if (sources.IconTitleFace) {
-    const std::wstring iconTitle = sources.IconTitleFace();
-    if (offer(iconTitle)) return iconTitle;
-  }
-  if (sources.GenericSansSerifFace) {
-    const std::wstring generic = sources.GenericSansSerifFace();
-    if (offer(generic)) return generic;
-  }
-  std::wstring won;
-  if (offerAll(sources.ChineseTrueTypeFaces, won) || offerAll(sources.TrueTypeFaces, won))
-    return won;
+  const std::wstring mapped = sources.GdiFace ? sources.GdiFace(face) : std::wstring();
+  if (offer(mapped)) return mapped;
+  const std::wstring iconTitle = single(sources.IconTitleFace);
+  if (offer(iconTitle)) return iconTitle;
+  const std::wstring generic = single(sources.GenericSansSerifFace);
+  if (offer(generic)) return generic;
+  if (sources.ChineseTrueTypeFaces)
+    for (const std::wstring& name : sources.ChineseTrueTypeFaces())
+      if (offer(name)) return name;
+  if (!firstOpened.empty()) return firstOpened;
+  if (sources.TrueTypeFaces)
+    for (const std::wstring& name : sources.TrueTypeFaces()) {
+      if (offer(name)) return name;
+      if (!firstOpened.empty()) return firstOpened;
+    }
   return L"";
 }

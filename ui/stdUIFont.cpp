@@ -5,6 +5,7 @@
 
 #include <map>
 #include <mutex>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -30,26 +31,72 @@ TFontFamilyRef OpenFamily(const std::wstring& name) {
   return family;
 }
 
-// The face GDI selects for `face`: substitutes, unknown and empty names come back as what it
-// draws.
-std::wstring GdiFace(const std::wstring& face) {
-  if (face.size() >= LF_FACESIZE) return L"";
+// fn(dc) with a 12-pixel GDI font of `face` selected into a memory DC; `fallback` when that
+// font cannot be had.
+template <class T, class Fn>
+T WithGdiFont(const std::wstring& face, T fallback, Fn fn) {
+  if (face.size() >= LF_FACESIZE) return fallback;
   LOGFONTW lf = {};
   lf.lfHeight = -12;
   lf.lfCharSet = DEFAULT_CHARSET;
   face.copy(lf.lfFaceName, face.size());
   ScopedMemDC dc;
   ScopedGdiObj<HFONT> font(CreateFontIndirectW(&lf));
-  if (!dc || !font) return L"";
+  if (!dc || !font) return fallback;
   ScopedSelectObject select(dc, font);
+  return fn(static_cast<HDC>(dc));
+}
+
+// The family of the font GDI selects: GetTextFace answers with the name asked for when it is a
+// substitute, the outline metrics of a TrueType font name the family actually selected.
+std::wstring SelectedFamily(HDC dc) {
+  const UINT size = GetOutlineTextMetricsW(dc, 0, nullptr);
+  if (size > sizeof(OUTLINETEXTMETRICW)) {
+    std::vector<char> buffer(size);
+    auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
+    if (GetOutlineTextMetricsW(dc, size, metrics) == size) {
+      // The name lies within the buffer, after the record (an offset, not a pointer).
+      const size_t at = reinterpret_cast<size_t>(metrics->otmpFamilyName);
+      if (at >= sizeof(OUTLINETEXTMETRICW) && at < size) {
+        const wchar_t* name = reinterpret_cast<const wchar_t*>(buffer.data() + at);
+        const size_t room = (size - at) / sizeof(wchar_t);
+        size_t length = 0;
+        while (length < room && name[length]) ++length;
+        if (length > 0 && length < room) return std::wstring(name, length);
+      }
+    }
+  }
   wchar_t name[LF_FACESIZE] = {};
   return GetTextFaceW(dc, LF_FACESIZE, name) > 0 ? std::wstring(name) : std::wstring();
+}
+
+// The face GDI draws for `face`: substitutes, unknown and empty names come back as what it draws.
+std::wstring GdiFace(const std::wstring& face) {
+  return WithGdiFont(face, std::wstring(), SelectedFamily);
+}
+
+// Every character of a short Chinese sample has a glyph in `face` (font linking not counted: GDI+
+// under Wine draws only the family's own glyphs).
+bool DrawsChinese(const std::wstring& face) {
+  if (face.empty()) return false;
+  return WithGdiFont(face, false, [](HDC dc) {
+    const wchar_t sample[] = L"登陆账号游戏";
+    const int count = static_cast<int>(std::size(sample) - 1);
+    WORD glyphs[std::size(sample)] = {};
+    if (GetGlyphIndicesW(dc, sample, count, glyphs, GGI_MARK_NONEXISTING_GLYPHS) !=
+        static_cast<DWORD>(count))
+      return false;
+    for (int i = 0; i < count; ++i)
+      if (glyphs[i] == 0xFFFF) return false;
+    return true;
+  });
 }
 
 std::wstring GenericSansSerifFace() {
   const Gdiplus::FontFamily* generic = Gdiplus::FontFamily::GenericSansSerif();
   wchar_t name[LF_FACESIZE] = {};
-  if (!generic || generic->GetLastStatus() != Gdiplus::Ok || generic->GetFamilyName(name) != Gdiplus::Ok)
+  if (!generic || generic->GetLastStatus() != Gdiplus::Ok ||
+      generic->GetFamilyName(name) != Gdiplus::Ok)
     return L"";
   return name;
 }
@@ -94,6 +141,7 @@ TFontSystem SystemFontSystem() {
   system.Sources.ChineseTrueTypeFaces = [] { return TrueTypeFaces(GB2312_CHARSET); };
   system.Sources.TrueTypeFaces = [] { return TrueTypeFaces(DEFAULT_CHARSET); };
   system.Open = OpenFamily;
+  system.DrawsChinese = DrawsChinese;
   return system;
 }
 
@@ -108,10 +156,16 @@ TFontFamilyRef ResolveFontFamily(const std::wstring& face) {
   // race here resolve the same face to the same answer, and the first stored is kept.
   const TFontSystem system = CurrentSystem();
   TFontFamilyRef family;
-  FirstUsableFace(face, system.Sources, [&](const std::wstring& name) {
-    family = system.Open ? system.Open(name) : nullptr;
-    return family != nullptr;
+  // Families that open are kept until the answer is known: the answer may be an earlier one.
+  std::map<std::wstring, TFontFamilyRef> opened;
+  const std::wstring chosen = FirstUsableFace(face, system.Sources, [&](const std::wstring& name) {
+    TFontFamilyRef candidate = system.Open ? system.Open(name) : nullptr;
+    if (!candidate) return TFaceFit::Unusable;
+    opened[name] = candidate;
+    return system.DrawsChinese && system.DrawsChinese(name) ? TFaceFit::DrawsChinese
+                                                            : TFaceFit::OpensWithoutChinese;
   });
+  if (!chosen.empty()) family = opened[chosen];
   std::lock_guard<std::mutex> guard(state.lock);
   return state.families.emplace(face, family).first->second;
 }

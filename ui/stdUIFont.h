@@ -5,8 +5,8 @@
 // the face GDI maps it to (under Wine the icon-title face is often "MS Shell Dlg", a substitute
 // name GDI draws with but GDI+ cannot open); the icon-title face; GDI+'s generic sans-serif
 // family (missing in a plain Wine prefix); the first installed TrueType family that covers
-// Chinese text; any installed TrueType family. Each face is resolved once per process and the
-// family shared. When nothing resolves the result is null, and callers draw no text but
+// Chinese text; any installed TrueType family. A family with Chinese glyphs is preferred (see
+// ui/FontFallback.h). Each face is resolved once per process and the family shared. When nothing resolves the result is null, and callers draw no text but
 // everything else.
 #pragma once
 
@@ -48,6 +48,7 @@ std::shared_ptr<Gdiplus::StringFormat> MakeStringFormat(int flags, LANGID langua
 struct TFontSystem {
   TFontFallbackSources Sources;
   std::function<TFontFamilyRef(const std::wstring& name)> Open;
+  std::function<bool(const std::wstring& name)> DrawsChinese;  // the face has Chinese glyphs
 };
 // The real system's answers.
 TFontSystem SystemFontSystem();

@@ -61,15 +61,26 @@ bool GdiPlusOpens(const std::wstring& name) {
   return family.GetLastStatus() == Gdiplus::Ok && family.IsAvailable();
 }
 
+// The family GDI+ gives for a name (Wine may answer a name with a family of another name).
+std::wstring FamilyNameFor(const std::wstring& name) {
+  TFontFamilyRef family = SystemFontSystem().Open(name);
+  return NameOf(family.get());
+}
+
+// A plain Wine prefix: GDI+ cannot open the substitute name. (A prefix with substitutes of its
+// own lets Wine's GDI+ open it; there it is refused as in a plain one.)
+std::set<std::wstring> RefusedLikePlainWine() {
+  return GdiPlusOpens(kSubstitute) ? std::set<std::wstring>{kSubstitute} : std::set<std::wstring>{};
+}
+
 TEST(FontResolver, ASubstituteNameResolvesToTheFaceGdiDrawsAndIsResolvedOnce) {
-  if (GdiPlusOpens(kSubstitute)) GTEST_SKIP() << "GDI+ opens the substitute name here";
-  ScopedFontSystem real(SystemFontSystem());
   const std::wstring mapped = SystemFontSystem().Sources.GdiFace(kSubstitute);
   ASSERT_FALSE(mapped.empty());
-  ASSERT_NE(mapped, kSubstitute);
+  ASSERT_NE(mapped, kSubstitute) << "GDI's face for a substitute is the family it selects";
+  ScopedFontSystem plain(Simulated(RefusedLikePlainWine(), false));
   TFontFamilyRef family = ResolveFontFamily(kSubstitute);
   ASSERT_TRUE(family);
-  EXPECT_EQ(NameOf(family.get()), mapped);
+  EXPECT_EQ(NameOf(family.get()), FamilyNameFor(mapped));
   EXPECT_GT(InkOf(family.get(), L"Orvane"), 20);
   // Shared: the same family for every caller of the face.
   EXPECT_EQ(ResolveFontFamily(kSubstitute).get(), family.get());
@@ -81,14 +92,14 @@ TEST(FontResolver, EachStepOfTheFallbackIsTakenWhenTheOnesBeforeItFail) {
   const std::wstring iconTitle = system.Sources.IconTitleFace();
   const std::wstring mapped = system.Sources.GdiFace(kSubstitute);
   const std::wstring generic = system.Sources.GenericSansSerifFace();
+  const std::set<std::wstring> before = {kSubstitute, mapped, iconTitle};
   std::wstring chinese;
   for (const std::wstring& name : system.Sources.ChineseTrueTypeFaces())
-    if (name[0] != L'@' && system.Open(name)) {
+    if (name[0] != L'@' && !before.count(name) && system.Open(name)) {
       chinese = name;
       break;
     }
   ASSERT_FALSE(chinese.empty()) << "no Chinese TrueType family is installed";
-  const std::set<std::wstring> before = {kSubstitute, mapped, iconTitle};
   struct {
     const char* what;
     std::set<std::wstring> refused;
@@ -96,20 +107,18 @@ TEST(FontResolver, EachStepOfTheFallbackIsTakenWhenTheOnesBeforeItFail) {
     std::wstring expected;
   } cases[] = {
       {"GDI's face", {kSubstitute}, false, mapped},
-      {"GDI+'s generic family", before, false, generic},
+      {"GDI+'s generic family", before, false, before.count(generic) ? L"" : generic},
       {"no generic family: the first Chinese TrueType family", before, true, chinese},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    if (c.expected.empty()) {
-      // This system offers no generic family: the next row covers what follows.
-      EXPECT_TRUE(generic.empty());
-      continue;
-    }
+    // No generic family here, or it is one of the faces before it: the next row covers what
+    // follows.
+    if (c.expected.empty()) continue;
     ScopedFontSystem simulated(Simulated(c.refused, c.noGeneric));
     TFontFamilyRef family = ResolveFontFamily(kSubstitute);
     ASSERT_TRUE(family);
-    EXPECT_EQ(NameOf(family.get()), c.expected);
+    EXPECT_EQ(NameOf(family.get()), FamilyNameFor(c.expected));
     EXPECT_GT(InkOf(family.get(), L"登陆其他账号"), 20) << "Chinese text draws nothing";
   }
   // Past the Chinese families: any TrueType family.
