@@ -3,25 +3,31 @@
 #include "platform/ScopedWin.h"
 #include "ui/NineGrid.h"
 
-#include <map>
-#include <mutex>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
 
-// The resolved families and the system the resolver asks. Never destroyed: families must not be
-// deleted after GDI+ has shut down, which happens before static destructors run;
-// ReleaseResolvedFonts lets them go while GDI+ still runs.
+// The resolved families and the system the resolver asks, used on the user-interface thread (where
+// all drawing happens). Never destroyed: families must not be deleted after GDI+ has shut down,
+// which happens before static destructors run; ReleaseResolvedFonts lets them go while GDI+ still
+// runs.
+using TResolvedFaces = std::vector<std::pair<std::wstring, TFontFamilyRef>>;  // a few faces
 struct TResolverState {
-  std::mutex lock;
-  std::map<std::wstring, TFontFamilyRef> families;  // face -> family (null: none at all)
-  std::unique_ptr<TFontSystem> override;            // set by ScopedFontSystem
+  TResolvedFaces families;                // face -> family (null: none at all)
+  std::unique_ptr<TFontSystem> override;  // set by ScopedFontSystem
 };
 
 TResolverState& State() {
   static TResolverState* state = new TResolverState();
   return *state;
+}
+
+const TFontFamilyRef* Find(const TResolvedFaces& faces, const std::wstring& face) {
+  for (const auto& f : faces)
+    if (f.first == face) return &f.second;
+  return nullptr;
 }
 
 TFontFamilyRef OpenFamily(const std::wstring& name) {
@@ -118,12 +124,6 @@ std::vector<std::wstring> TrueTypeFaces(BYTE charset) {
   return faces;
 }
 
-TFontSystem CurrentSystem() {
-  TResolverState& state = State();
-  std::lock_guard<std::mutex> guard(state.lock);
-  return state.override ? *state.override : SystemFontSystem();
-}
-
 }  // namespace
 
 std::wstring IconTitleFaceName() {
@@ -147,35 +147,23 @@ TFontSystem SystemFontSystem() {
 
 TFontFamilyRef ResolveFontFamily(const std::wstring& face) {
   TResolverState& state = State();
-  {
-    std::lock_guard<std::mutex> guard(state.lock);
-    auto found = state.families.find(face);
-    if (found != state.families.end()) return found->second;
-  }
-  // Resolved outside the lock (the system is asked, and GDI+ opens families); two threads that
-  // race here resolve the same face to the same answer, and the first stored is kept.
-  const TFontSystem system = CurrentSystem();
-  TFontFamilyRef family;
+  if (const TFontFamilyRef* known = Find(state.families, face)) return *known;
+  const TFontSystem system = state.override ? *state.override : SystemFontSystem();
   // Families that open are kept until the answer is known: the answer may be an earlier one.
-  std::map<std::wstring, TFontFamilyRef> opened;
+  TResolvedFaces opened;
   const std::wstring chosen = FirstUsableFace(face, system.Sources, [&](const std::wstring& name) {
     TFontFamilyRef candidate = system.Open ? system.Open(name) : nullptr;
     if (!candidate) return TFaceFit::Unusable;
-    opened[name] = candidate;
+    opened.emplace_back(name, candidate);
     return system.DrawsChinese && system.DrawsChinese(name) ? TFaceFit::DrawsChinese
                                                             : TFaceFit::OpensWithoutChinese;
   });
-  if (!chosen.empty()) family = opened[chosen];
-  std::lock_guard<std::mutex> guard(state.lock);
-  return state.families.emplace(face, family).first->second;
+  const TFontFamilyRef* found = Find(opened, chosen);
+  state.families.emplace_back(face, found ? *found : nullptr);
+  return state.families.back().second;
 }
 
-void ReleaseResolvedFonts() {
-  TResolverState& state = State();
-  std::map<std::wstring, TFontFamilyRef> released;
-  std::lock_guard<std::mutex> guard(state.lock);
-  state.families.swap(released);
-}
+void ReleaseResolvedFonts() { TResolvedFaces().swap(State().families); }
 
 std::shared_ptr<Gdiplus::Font> MakeFont(const Gdiplus::FontFamily* family, double size,
                                         int style) {
@@ -207,17 +195,11 @@ std::shared_ptr<Gdiplus::StringFormat> MakeStringFormat(int flags, LANGID langua
 }
 
 ScopedFontSystem::ScopedFontSystem(TFontSystem system) {
-  TResolverState& state = State();
-  std::map<std::wstring, TFontFamilyRef> released;
-  std::lock_guard<std::mutex> guard(state.lock);
-  state.override = std::make_unique<TFontSystem>(std::move(system));
-  state.families.swap(released);
+  State().override = std::make_unique<TFontSystem>(std::move(system));
+  ReleaseResolvedFonts();
 }
 
 ScopedFontSystem::~ScopedFontSystem() {
-  TResolverState& state = State();
-  std::map<std::wstring, TFontFamilyRef> released;
-  std::lock_guard<std::mutex> guard(state.lock);
-  state.override.reset();
-  state.families.swap(released);
+  State().override.reset();
+  ReleaseResolvedFonts();
 }

@@ -203,9 +203,16 @@ TEST_F(Smoke, GameWindowWithHandedOverPageFullScreenToolsMenuCacheCleanerAndAddA
   ASSERT_NO_FATAL_FAILURE(
       Start(launcher, HostPath(SCRIPTED_LAUNCHER_EXE), L"|Type=NewAccount|FromHandle=0|"));
   SetEnvironmentVariableW(L"LAUNCHER_TEST_APP_COMMAND", nullptr);
+  TStopwatch watch;
   HWND game = launcher.WaitForWindow(L"TFFrmBrowser", 15000);
   ASSERT_NE(game, nullptr);
   ASSERT_TRUE(WaitVisible(game, 20000)) << "the game window never showed";
+  // The start window hides once the game's page has been added.
+  HWND start = WindowOf(launcher, L"TFFrmMain");
+  ASSERT_NE(start, nullptr);
+  watch = TStopwatch();
+  while (IsWindowVisible(start) && watch.Ms() < 10000) PumpFor(20);
+  ASSERT_FALSE(IsWindowVisible(start)) << "the game's page was never added";
 
   // A second account's game handed over, as a second launcher does.
   std::wstring text;
@@ -233,7 +240,7 @@ TEST_F(Smoke, GameWindowWithHandedOverPageFullScreenToolsMenuCacheCleanerAndAddA
   // The tools menu from the toolbar; its third entry (清除缓存) opens the cache cleaner.
   PostClick(game, Centre(band.toolsDropDown));
   HWND menu = nullptr;
-  TStopwatch watch;
+  watch = TStopwatch();
   while (!(menu = FindWindowW(L"#32768", nullptr)) || !IsWindowVisible(menu)) {
     ASSERT_LT(watch.Ms(), 10000.0) << "the tools menu did not open";
     PumpFor(50);
