@@ -6,13 +6,17 @@
 #include "browser/stdBrowser.h"
 #include "platform/ScopedWin.h"
 #include "platform/ScriptedWebEngine.h"
+#include "forms/FrmBrowser.h"
+#include "tests/win/GameWindowTestSupport.h"
 #include "tests/win/UITestHost.h"
 #include "ui/stdUIFont.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUIToolbar.h"
 #include "ui/stdUIbutton.h"
+#include "ui/stdUIimage.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -204,6 +208,51 @@ TEST_F(FontlessElements, NoFamilyResolvesAndEveryElementDrawsItsPictureWithoutTe
   toolbar.Rebuild();
   container->Redraw();
   EXPECT_TRUE(DrawnIn({10, 10, 130, 40}));
+}
+
+// Distinct colours of the container's composed surface inside an element's rectangle.
+size_t ColoursOf(TstdUIContainer& container, const TstdUIBase* element) {
+  if (!element || !container.Image()) return 0;
+  const TRect r{element->Left(), element->Top(), element->Left() + element->Width(),
+                element->Top() + element->Height()};
+  std::vector<Gdiplus::ARGB> pixels = PixelsOf(container.Image().get(), r);
+  std::sort(pixels.begin(), pixels.end());
+  return static_cast<size_t>(std::unique(pixels.begin(), pixels.end()) - pixels.begin());
+}
+
+using gamewindow::GameWindowTest;
+
+TEST_F(GameWindowTest, WithNoFontFamilyAtAllTheBandShowsItsPicturesThroughFullScreenAndBack) {
+  ScopedFontSystem none(Simulated({}, true, true));
+  auto fresh = std::make_unique<TFFrmBrowser>();
+  fresh->Create();
+  fresh->ShowNoActivate();
+  fresh->TabSet->AddPage(L"http://127.0.0.1:1/orvane/game.php?sid=1", true);
+  fresh->TabSet->AddPage(L"http://127.0.0.1:1/orvane/game.php?sid=2", true);
+  fresh->TabSet->SetTabTitle(1, L"玩家二");
+  EXPECT_FALSE(fresh->ToolBar1->Params().CaptionFont);
+  EXPECT_FALSE(fresh->TabSet->ActiveFont.Font);
+  auto expectBand = [&](const char* when) {
+    SCOPED_TRACE(when);
+    TstdUIContainer& band = *fresh->UIcontainer;
+    band.Redraw();
+    EXPECT_GE(ColoursOf(band, fresh->img_icon), 4u);
+    EXPECT_GE(ColoursOf(band, fresh->BrowserGraphics), 4u);
+    EXPECT_GE(ColoursOf(band, fresh->GraphicsToolBar1), 4u);
+    EXPECT_GE(ColoursOf(band, fresh->Btn_FrmClose), 2u);
+    EXPECT_GE(ColoursOf(band, fresh->Btn_Frmmin), 2u);
+    EXPECT_GT(fresh->GraphicsToolBar1->Width(), 5 * 16);
+    EXPECT_GT(fresh->TabSet->GetPage(1)->TabRect.Width, 0);
+  };
+  expectBand("shown with two tabs");
+  fresh->SetFullScreen(true);
+  gamewindow::Pump(50);
+  fresh->SetFullScreen(false);
+  gamewindow::Pump(50);
+  expectBand("after full screen");
+  fresh->Hide();
+  fresh.reset();
+  gamewindow::RestoreApplicationEvents();
 }
 
 }  // namespace
