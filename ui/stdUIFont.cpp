@@ -3,6 +3,7 @@
 #include "platform/ScopedWin.h"
 #include "ui/NineGrid.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -161,6 +162,15 @@ TFontFamilyRef ResolveFontFamily(const std::wstring& face) {
   const TFontFamilyRef* found = Find(opened, chosen);
   state.families.emplace_back(face, found ? *found : nullptr);
   return state.families.back().second;
+}
+
+HFONT CreateResolvedGdiFont(LOGFONTW base) {
+  base.lfFaceName[LF_FACESIZE - 1] = L'\0';
+  wchar_t name[LF_FACESIZE] = {};
+  TFontFamilyRef family = ResolveFontFamily(base.lfFaceName);
+  if (family && family->GetFamilyName(name) == Gdiplus::Ok && name[0])
+    std::copy(std::begin(name), std::end(name), std::begin(base.lfFaceName));
+  return CreateFontIndirectW(&base);
 }
 
 void ReleaseResolvedFonts() { TResolvedFaces().swap(State().families); }

@@ -28,6 +28,10 @@ TFontFamilyRef ResolveFontFamily(const std::wstring& face);
 // A font of `family`, size in pixels (a size GDI+ refuses becomes 12), style a Gdiplus::FontStyle
 // value (a style the family lacks becomes regular); null when family is null or GDI+ refuses.
 std::shared_ptr<Gdiplus::Font> MakeFont(const Gdiplus::FontFamily* family, double size, int style);
+// A GDI font as `base` describes it, in the face of the family resolved for base's face (text
+// the system draws with GDI: the toolbar's owner-drawn menu, the tips); base's face when none
+// resolves. A new font the caller owns, or null.
+HFONT CreateResolvedGdiFont(LOGFONTW base);
 // Lets go of the resolved families; call before GDI+ shuts down (FreeSkinObjects does).
 void ReleaseResolvedFonts();
 

@@ -15,6 +15,7 @@
 #include "ui/stdUIToolbar.h"
 #include "ui/stdUIbutton.h"
 #include "ui/stdUIimage.h"
+#include "ui/stdUItooltip.h"
 
 #include <algorithm>
 #include <set>
@@ -51,6 +52,9 @@ int InkOf(const Gdiplus::FontFamily* family, const std::wstring& text) {
 // `refuseAll`) and offers no generic family when `noGeneric`.
 TFontSystem Simulated(std::set<std::wstring> refused, bool noGeneric, bool refuseAll = false) {
   TFontSystem system = SystemFontSystem();
+  // Every family counts as one with Chinese glyphs: these tests check the order on the real
+  // fonts (the preference for Chinese glyphs: FontFallback.*, and the smoke in a plain prefix).
+  system.DrawsChinese = [](const std::wstring&) { return true; };
   auto open = system.Open;
   system.Open = [open, refused, refuseAll](const std::wstring& name) -> TFontFamilyRef {
     if (refuseAll || refused.count(name)) return nullptr;
@@ -133,6 +137,51 @@ TEST(FontResolver, EachStepOfTheFallbackIsTakenWhenTheOnesBeforeItFail) {
   ASSERT_TRUE(family);
   EXPECT_EQ(allChinese.count(NameOf(family.get())), 0u);
   EXPECT_GT(InkOf(family.get(), L"Orvane"), 0);
+}
+
+// The face a GDI font was made with.
+std::wstring FaceOf(HFONT font) {
+  LOGFONTW lf = {};
+  if (!font || !GetObjectW(font, sizeof(lf), &lf)) return L"";
+  lf.lfFaceName[LF_FACESIZE - 1] = L'\0';
+  return lf.lfFaceName;
+}
+
+TEST(FontResolver, TextTheSystemDrawsForUsTakesTheResolvedFaceTooMenuEntriesAndTips) {
+  const TFontSystem system = SystemFontSystem();
+  // The substitute, GDI's face for it and the icon-title face refused: the resolver's answer is
+  // not what GDI would draw for the name.
+  ScopedFontSystem simulated(Simulated(
+      {kSubstitute, system.Sources.GdiFace(kSubstitute), system.Sources.IconTitleFace()}, true));
+  const std::wstring resolved = NameOf(ResolveFontFamily(kSubstitute).get());
+  ASSERT_FALSE(resolved.empty());
+  LOGFONTW lf = {};
+  lf.lfHeight = -13;
+  lf.lfWeight = FW_BOLD;
+  wcscpy(lf.lfFaceName, kSubstitute);
+  ScopedGdiObj<HFONT> font(CreateResolvedGdiFont(lf));
+  ASSERT_TRUE(font);
+  EXPECT_EQ(FaceOf(font), resolved);
+  LOGFONTW made = {};
+  ASSERT_TRUE(GetObjectW(font, sizeof(made), &made));
+  EXPECT_EQ(made.lfHeight, -13);
+  EXPECT_EQ(made.lfWeight, FW_BOLD);
+
+  // A tip is written in the status font's face as resolved, from its first showing on.
+  NONCLIENTMETRICSW metrics = {};
+  metrics.cbSize = sizeof(metrics);
+  ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+  const std::wstring statusFace = NameOf(ResolveFontFamily(metrics.lfStatusFont.lfFaceName).get());
+  TstdUItooltip tip;
+  ASSERT_TRUE(CreateElementTip(tip, L"关闭"));
+  tip.Activate(true);
+  EXPECT_EQ(FaceOf(reinterpret_cast<HFONT>(SendMessageW(tip.TipWindow(), WM_GETFONT, 0, 0))),
+            statusFace);
+  tip.Activate(false);
+  // With no family at all the face is left as the system gives it.
+  ScopedFontSystem none(Simulated({}, true, true));
+  ScopedGdiObj<HFONT> plain(CreateResolvedGdiFont(lf));
+  EXPECT_EQ(FaceOf(plain), kSubstitute);
 }
 
 class FontlessElements : public UIHostTest {

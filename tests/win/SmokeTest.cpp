@@ -115,6 +115,8 @@ TBandLayout MeasureBand() {
   if (TFontFamilyRef f = ResolveFontFamily(IconTitleFaceName())) f->GetFamilyName(family);
   printf("icon-title face \"%s\" draws with \"%s\"\n", Narrow(IconTitleFaceName()).c_str(),
          Narrow(family).c_str());
+  // The captions are Chinese: the family drawing them has Chinese glyphs (one is installed).
+  EXPECT_TRUE(SystemFontSystem().DrawsChinese(family)) << Narrow(family);
   auto reference = std::make_unique<TFFrmBrowser>();
   reference->Create();
   reference->ShowNoActivate();  // lays out the toolbar and the band
@@ -227,14 +229,20 @@ TEST_F(Smoke, GameWindowWithHandedOverPageFullScreenToolsMenuCacheCleanerAndAddA
   ExpectBandDrawn(game, band, "with two tabs");
   Shot(game, L"game-window");
 
-  // Full screen on and off.
+  // Full screen on and off: the full-screen bar shows, and goes again.
+  HWND bar = WindowOf(launcher, L"TFFrmFullScreen");
+  ASSERT_NE(bar, nullptr);
   PostKey(game, VK_F11);
-  PumpFor(800);
+  watch = TStopwatch();
+  while (!IsWindowVisible(bar) && launcher.Running() && watch.Ms() < 10000) PumpFor(20);
   ASSERT_TRUE(launcher.Running()) << "ended on entering full screen";
+  EXPECT_TRUE(IsWindowVisible(bar)) << "no full screen";
   EXPECT_TRUE(Answers(game));
   PostKey(game, VK_F11);
-  PumpFor(800);
+  watch = TStopwatch();
+  while (IsWindowVisible(bar) && launcher.Running() && watch.Ms() < 10000) PumpFor(20);
   ASSERT_TRUE(launcher.Running()) << "ended on leaving full screen";
+  EXPECT_FALSE(IsWindowVisible(bar)) << "still in full screen";
   ExpectBandDrawn(game, band, "after full screen");
 
   // The tools menu from the toolbar; its third entry (清除缓存) opens the cache cleaner.
