@@ -82,16 +82,18 @@ void StartWorker();                            // once per process; later calls 
 unsigned long long DownloadsDone();            // downloads the worker finished (any result)
 }  // namespace IconQueue
 
-// How a tab title is written.
+// How a tab title is written. The GDI+ objects are null when they cannot be had (no usable font
+// family at all): the title is then not written, and the rest of the tab is drawn as usual.
 struct TstdFontType {
-  std::unique_ptr<Gdiplus::FontFamily> FontFamily;
-  std::unique_ptr<Gdiplus::Font> Font;
-  std::unique_ptr<Gdiplus::SolidBrush> Brush;
+  std::shared_ptr<Gdiplus::FontFamily> FontFamily;  // shared with the font resolver
+  std::shared_ptr<Gdiplus::Font> Font;
+  std::shared_ptr<Gdiplus::SolidBrush> Brush;
   std::wstring FontName;
   float FontSize = 12;
   int FontStyle = 0;
   uint32_t FontColor = 0;
-  std::unique_ptr<Gdiplus::StringFormat> StringFormat;
+  std::shared_ptr<Gdiplus::StringFormat> StringFormat;
+  bool CanDraw() const { return Font && Brush && StringFormat; }
 };
 
 // The six images of the tab bar (shared references; side-bar and new-tab may be empty).

@@ -3,6 +3,7 @@
 #include "browser/stdBrowser.h"
 
 #include "ui/NineGrid.h"
+#include "ui/stdUIFont.h"
 #include "ui/stdUIGraphics.h"
 
 #include <cstring>
@@ -63,24 +64,18 @@ void DrawLoadingFrame(Gdiplus::Graphics* g, Gdiplus::Image* frames, int frame,
 }  // namespace
 
 void TstdBrowser::BuildFonts() {
-  if (InactiveFont.Font) return;
-  std::wstring face;
-  int32_t height = 0;
-  if (!GetIconTitleFont(face, height) || face.empty()) face = L"Tahoma";
+  if (InactiveFont.Font) return;  // built (without a usable family it is tried again, cheaply)
+  const std::wstring face = IconTitleFaceName();
   auto build = [&](TstdFontType& f, uint32_t color) {
     f.FontName = face;
     f.FontSize = 12;
     f.FontStyle = 0;
     f.FontColor = color;
-    f.FontFamily = std::make_unique<Gdiplus::FontFamily>(face.c_str());
-    if (f.FontFamily->GetLastStatus() != Gdiplus::Ok) {
-      // GDI+ knows no substitutes (Wine's "MS Shell Dlg"): fall back to the sans-serif family.
-      f.FontFamily.reset(Gdiplus::FontFamily::GenericSansSerif()->Clone());
-    }
-    f.Font = std::make_unique<Gdiplus::Font>(f.FontFamily.get(), f.FontSize, f.FontStyle,
-                                             Gdiplus::UnitPixel);
-    f.Brush = std::make_unique<Gdiplus::SolidBrush>(Gdiplus::Color(color));
-    f.StringFormat = std::make_unique<Gdiplus::StringFormat>(0, LANG_NEUTRAL);
+    TstdUIFontObjects font = BuildCaptionFont(face, f.FontSize, f.FontStyle);
+    f.FontFamily = std::move(font.FontFamily);
+    f.Font = std::move(font.CaptionFont);
+    f.Brush = MakeSolidBrush(color);
+    f.StringFormat = MakeStringFormat(0, LANG_NEUTRAL);
   };
   build(InactiveFont, 0xFF606C79);
   build(ActiveFont, 0xFF202020);
@@ -128,9 +123,11 @@ void TstdBrowser::LayoutTabs() {
     Gdiplus::RectF box;
     Gdiplus::RectF layout(0, 0, static_cast<Gdiplus::REAL>(surface_->Width()),
                           static_cast<Gdiplus::REAL>(surface_->Height()));
-    g->MeasureString(L"新建标签", -1, InactiveFont.Font.get(), layout,
-                     InactiveFont.StringFormat.get(), &box);
-    in.TitleHeight = box.Height;
+    // Without a font the title line has no height; the tabs are laid out all the same.
+    if (InactiveFont.CanDraw() &&
+        g->MeasureString(L"新建标签", -1, InactiveFont.Font.get(), layout,
+                         InactiveFont.StringFormat.get(), &box) == Gdiplus::Ok)
+      in.TitleHeight = box.Height;
   }
   TTabBarLayout l = LayoutTabBar(in);
   tabWidth_ = l.TabWidth;
@@ -260,9 +257,9 @@ void TstdBrowser::DrawTab(int index) {
   DrawIconArea(index);
   // 3. Title, clipped to its one-line rectangle.
   const TSizeRect& tr = page->TitleRect;
-  if (tr.Width >= 1 && tr.Height >= 1) {
-    BuildFonts();
-    const TstdFontType& f = index == ActiveIndex ? ActiveFont : InactiveFont;
+  if (tr.Width >= 1 && tr.Height >= 1) BuildFonts();
+  const TstdFontType& f = index == ActiveIndex ? ActiveFont : InactiveFont;
+  if (tr.Width >= 1 && tr.Height >= 1 && f.CanDraw()) {
     Gdiplus::GraphicsState state = g->Save();
     g->SetClip(Gdiplus::Rect(tr.X, tr.Y, tr.Width, tr.Height));
     g->DrawString(page->Title.c_str(), static_cast<INT>(page->Title.size()), f.Font.get(),

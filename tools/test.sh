@@ -64,11 +64,15 @@ summary() {  # ctest log -> "passed failed skipped"
 }
 ctest --test-dir build/native -j"$jobs" --output-on-failure 2>&1 | tee build/native-ctest.log || status=1
 ctest --test-dir "$winbuild" --output-on-failure 2>&1 | tee build/win-ctest.log || status=1
+# The smoke once more in a plain Wine prefix, as a newcomer's Wine makes it (no font set-up).
+smoke=passed
+bash tools/plain-prefix-smoke.sh "$winbuild" 2>&1 | tee build/plain-smoke.log || { status=1; smoke=FAILED; }
 read -r np nf ns < <(summary build/native-ctest.log)
 read -r wp wf ws < <(summary build/win-ctest.log)
 echo
 echo "native: $np passed, $nf failed, $ns skipped;" \
      "windows (under Wine, $WINE_ARCH): $wp passed, $wf failed, $ws skipped"
 grep -h '\*\*\*Skipped' build/native-ctest.log build/win-ctest.log 2>/dev/null | sed -n 's/^.*Test *#[0-9]*: \([^ ]*\).*/  skipped: \1/p' || true
+echo "smoke in a plain Wine prefix (tools/plain-prefix-smoke.sh): $smoke"
 echo "$((np + wp)) passed, $((nf + wf)) failed, $((ns + ws)) skipped"
 exit $status

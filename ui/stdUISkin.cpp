@@ -1,6 +1,7 @@
 #include "ui/stdUISkin.h"
 
 #include "platform/ScopedWin.h"
+#include "ui/stdUIFont.h"
 
 #include <cstring>
 #include <new>
@@ -75,6 +76,7 @@ void CreateSkinObjects() {
 void FreeSkinObjects() {
   SkinBorderPen.reset();
   SkinDialogBackImage.reset();
+  ReleaseResolvedFonts();  // the shared font families go with the other shared objects
 }
 
 void TLayeredSurface::Release() {

@@ -25,11 +25,12 @@ constexpr Gdiplus::ARGB kHighlightFrame = 0xFFA0B4D2;
 
 Gdiplus::Rect GpRect(const TSizeRect& r) { return Gdiplus::Rect(r.X, r.Y, r.Width, r.Height); }
 
-// The screen's icon font (what the menu entries are written with): a new font the caller owns.
+// The screen's icon font (what the menu entries are written with), in the face the font resolver
+// gives for it: a new font the caller owns.
 HFONT CreateIconFont() {
   LOGFONTW lf = {};
   if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0))
-    return CreateFontIndirectW(&lf);
+    return CreateResolvedGdiFont(lf);
   return CreateMenuFont();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/stdUItooltip.h"
 
 #include "platform/Application.h"
+#include "ui/stdUIFont.h"
 
 namespace {
 bool IsBlank(const std::wstring& s) {
@@ -17,6 +18,16 @@ void TstdUItooltip::DestroyTip() {
   if (tipWindow_) DestroyWindow(tipWindow_);
   tipWindow_ = nullptr;
   active_ = false;
+  font_.reset();  // after the window that used it
+}
+
+void TstdUItooltip::ApplyFont() {
+  if (font_ || !tipWindow_) return;
+  NONCLIENTMETRICSW metrics = {};
+  metrics.cbSize = sizeof(metrics);
+  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return;
+  font_.reset(CreateResolvedGdiFont(metrics.lfStatusFont));
+  if (font_) SendMessageW(tipWindow_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
 bool TstdUItooltip::CreateTip(HWND Owner, const std::wstring& Text, bool Balloon,
@@ -59,6 +70,7 @@ void TstdUItooltip::Activate(bool Value) {
   active_ = Value;
   if (!tipWindow_) return;
   if (Value) {
+    ApplyFont();
     POINT p{};
     if (GetCursorPos(&p))
       SendMessageW(tipWindow_, TTM_TRACKPOSITION, 0,

@@ -3,13 +3,17 @@
 // The skinned elements are not windows, so the control's own hover tracking cannot serve them.
 // The element decides when its tip shows (its 50 ms timer) and calls Activate; this object only
 // builds the control, sets its text and colours, and shows the tip near the cursor (a tracking
-// tool placed at the cursor when activated).
+// tool placed at the cursor when activated). The text is written in the system's status font, in
+// the face the font resolver gives for it (chosen when the tip first shows: hidden windows make no
+// font).
 //
 // Owned by the element that made it; the tip window goes with it.
 #pragma once
 
 #include <windows.h>
 #include <commctrl.h>
+
+#include "platform/ScopedWin.h"
 
 #include <string>
 
@@ -38,12 +42,14 @@ class TstdUItooltip {
 
  private:
   void DestroyTip();
+  void ApplyFont();
 
   HWND tipWindow_ = nullptr;   // owned
   HWND ownerWindow_ = nullptr; // not owned
   std::wstring text_;          // the tool's text pointer points here while the window lives
   TOOLINFOW toolInfo_ = {};
   bool active_ = false;
+  ScopedGdiObj<HFONT> font_;   // the tip window's font, made when it first shows
 };
 
 // The settings every element passes: no owner, not a balloon, pale yellow on black, 300 px wide,

@@ -6,6 +6,7 @@
 #include "platform/ScopedWin.h"
 #include "platform/Timer.h"
 #include "ui/stdUIContainer.h"
+#include "ui/stdUIFont.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUISkin.h"
@@ -207,13 +208,13 @@ class TFGallery : public TForm {
     g->DrawRectangle(&border, 0, 0, 299, 99);
     Gdiplus::SolidBrush dot(Gdiplus::Color(0xC0E06020));
     for (int i = 0; i < 5; i++) g->FillEllipse(&dot, 190 + i * 20, 60 - i * 8, 16, 16);
-    Gdiplus::FontFamily family(L"WenQuanYi Micro Hei");
-    const Gdiplus::FontFamily* use = family.IsAvailable() ? &family : Gdiplus::FontFamily::GenericSansSerif();
-    Gdiplus::Font font(use, 14.0f, Gdiplus::FontStyleRegular, Gdiplus::UnitPixel);
+    TFontFamilyRef family = ResolveFontFamily(L"WenQuanYi Micro Hei");
+    auto font = MakeFont(family.get(), 14, Gdiplus::FontStyleRegular);
+    if (!font) return;
     Gdiplus::SolidBrush ink(Gdiplus::Color(0xFF1A3A5A));
     g->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-    g->DrawString(L"自由绘图 free drawing", -1, &font, Gdiplus::PointF(10, 12), &ink);
-    g->DrawString(L"GDI+ into its own bitmap", -1, &font, Gdiplus::PointF(10, 36), &ink);
+    g->DrawString(L"自由绘图 free drawing", -1, font.get(), Gdiplus::PointF(10, 12), &ink);
+    g->DrawString(L"GDI+ into its own bitmap", -1, font.get(), Gdiplus::PointF(10, 36), &ink);
   }
 
   std::unique_ptr<TstdUIContainer> UIcontainer;  // owned; owns the elements

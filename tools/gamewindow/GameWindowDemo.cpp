@@ -25,6 +25,7 @@
 #include "platform/ScopedWin.h"
 #include "platform/ScriptedWebEngine.h"
 #include "ui/stdUIGraphics.h"
+#include "ui/stdUIFont.h"
 #include "ui/stdUISkin.h"
 #include "tools/common/ShotStages.h"
 #include "ui/stdUIimage.h"
@@ -55,15 +56,16 @@ LRESULT CALLBACK SceneProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   g.FillEllipse(&hill, -w / 4, h * 2 / 3, w, h);
   g.FillEllipse(&hill, w / 2, h * 3 / 4, w, h);
   g.SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
-  Gdiplus::FontFamily family(L"WenQuanYi Micro Hei");
-  Gdiplus::Font font(&family, 30, Gdiplus::FontStyleBold, Gdiplus::UnitPixel);
-  Gdiplus::SolidBrush text(Gdiplus::Color(230, 236, 226, 196));
-  Gdiplus::StringFormat centre;
-  centre.SetAlignment(Gdiplus::StringAlignmentCenter);
-  centre.SetLineAlignment(Gdiplus::StringAlignmentCenter);
-  g.DrawString(L"游戏画面（示意）", -1, &font,
-               Gdiplus::RectF(0, 0, static_cast<float>(w), static_cast<float>(h)),
-               &centre, &text);
+  TFontFamilyRef family = ResolveFontFamily(L"WenQuanYi Micro Hei");
+  if (auto font = MakeFont(family.get(), 30, Gdiplus::FontStyleBold)) {
+    Gdiplus::SolidBrush text(Gdiplus::Color(230, 236, 226, 196));
+    Gdiplus::StringFormat centre;
+    centre.SetAlignment(Gdiplus::StringAlignmentCenter);
+    centre.SetLineAlignment(Gdiplus::StringAlignmentCenter);
+    g.DrawString(L"游戏画面（示意）", -1, font.get(),
+                 Gdiplus::RectF(0, 0, static_cast<float>(w), static_cast<float>(h)),
+                 &centre, &text);
+  }
   EndPaint(hwnd, &ps);
   return 0;
 }

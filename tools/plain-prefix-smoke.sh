@@ -1,0 +1,36 @@
+#!/bin/bash
+# Runs the smoke tests (tests/win/SmokeTest.cpp) in a plain Wine prefix, made the way a newcomer's
+# Wine makes one: `wineboot` alone, so no font substitutes and default metrics (the icon-title
+# face is "MS Shell Dlg", which GDI+ cannot open, and GDI+ may have no generic sans-serif family).
+# Besides wineboot it only turns off what a headless run cannot have: the Mono and Gecko install
+# prompts during set-up, the audio driver, and handing windows to a window manager.
+# Usage: plain-prefix-smoke.sh BUILD   (from the repository root, after the build; prints the
+# test program's output and ends with its exit code). Without a DISPLAY it starts a virtual one.
+# SMOKE_SHOT_DIR (a Linux folder) keeps pictures of the start window and the game window.
+set -euo pipefail
+build=$1
+source tools/wine-env.sh
+export WINEPREFIX="$PWD/$build/plainprefix"
+[[ "$WINE_ARCH" == x86_64 ]] && export WINELOADER="$WINE_LOADER_BIN"
+ready="$WINEPREFIX/.plain-ready"
+if [[ ! -f "$ready" ]]; then
+  rm -rf "$WINEPREFIX"
+  mkdir -p "$WINEPREFIX"
+  WINEDLLOVERRIDES="mscoree=;mshtml=" "$WINE_LOADER_BIN" wineboot -i >/dev/null 2>&1 || true
+  "$WINE_LOADER_BIN" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+  "$WINE_LOADER_BIN" reg add 'HKCU\Software\Wine\Drivers' /v Audio /d '' /f >/dev/null 2>&1
+  wineserver -w >/dev/null 2>&1 || true
+  touch "$ready"
+fi
+if [[ -z "${DISPLAY:-}" ]]; then
+  source tools/xvfb.sh
+  start_xvfb
+fi
+wineserver -k >/dev/null 2>&1 || true  # one left by an earlier run belongs to a display now gone
+wineserver -p >/dev/null 2>&1 || true
+trap 'wineserver -k >/dev/null 2>&1 || true; if [[ -n "${XVFB_PID:-}" ]]; then stop_xvfb; fi' EXIT
+if [[ -n "${SMOKE_SHOT_DIR:-}" ]]; then
+  mkdir -p "$SMOKE_SHOT_DIR"
+  export SMOKE_SHOT_DIR="Z:$(realpath "$SMOKE_SHOT_DIR" | tr / '\\')"
+fi
+"$build/winerun.sh" "$build/tests/win_tests.exe" --gtest_filter='Smoke.*'
