@@ -74,5 +74,8 @@ echo "native: $np passed, $nf failed, $ns skipped;" \
      "windows (under Wine, $WINE_ARCH): $wp passed, $wf failed, $ws skipped"
 grep -h '\*\*\*Skipped' build/native-ctest.log build/win-ctest.log 2>/dev/null | sed -n 's/^.*Test *#[0-9]*: \([^ ]*\).*/  skipped: \1/p' || true
 echo "smoke in a plain Wine prefix (tools/plain-prefix-smoke.sh): $smoke"
-echo "$((np + wp)) passed, $((nf + wf)) failed, $((ns + ws)) skipped"
+# The plain-prefix smoke counts as one more test in the closing line.
+sp=0 sf=0
+if [[ "$smoke" == passed ]]; then sp=1; else sf=1; fi
+echo "$((np + wp + sp)) passed, $((nf + wf + sf)) failed, $((ns + ws)) skipped"
 exit $status
