@@ -17,6 +17,7 @@
 #include "browser/stdBrowser.h"
 #include "platform/Form.h"
 #include "platform/PopupMenu.h"
+#include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "ui/stdUIContainer.h"
 #include "ui/stdUISkin.h"
@@ -27,6 +28,7 @@
 class TstdUIbutton;
 class TstdUIGraphics;
 class TstdUIimage;
+class TstdUIlabel;
 
 class TFFrmBrowser : public TForm {
  public:
@@ -51,6 +53,22 @@ class TFFrmBrowser : public TForm {
   // The tools menu's one click handler (N1, N2, N3, N5, N7; the others do nothing).
   void OnPmNotifyClick(TMenuItem* Sender);
 
+  // ---- Screenshot and page zoom (FrmBrowserScreenshot.cpp, FrmBrowserZoom.cpp) -----------------
+  // Captures the active page at its own size to <ScreenshotRoot>\<account caption>\
+  // yyyyMMdd_HHmmss_fff.png and to the clipboard, and says in the band where it went (or why
+  // not). Returns the file written, empty when none was.
+  std::wstring TakeScreenshot();
+  // Where screenshots go; empty: the user's Pictures folder\Orvane.
+  std::wstring ScreenshotRoot;
+  // The band's notice: text as last shown, and whether it shows now.
+  std::wstring NoticeText() const;
+  bool NoticeVisible() const;
+  // Ctrl + wheel, Ctrl+= , Ctrl+- and Ctrl+0 aimed at this window: zooms the active page and
+  // returns true (the message is used up), else false.
+  bool ZoomMessage(const MSG& msg);
+  // Sets the active page's zoom (clamped to 50..200 %); nothing without an active page.
+  void SetActivePageZoom(int percent);
+
   // WM_COPYDATA from another launcher (the hand-over of a second account's game); returns the
   // message's answer. Defined in FrmBrowserHandOver.cpp.
   LRESULT WMCopyData(WPARAM wParam, LPARAM lParam);
@@ -73,6 +91,10 @@ class TFFrmBrowser : public TForm {
   TPopupMenu pmNotify;
   TMenuItem *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr,
             *N6 = nullptr, *N7 = nullptr;  // owned by pmNotify
+  TMenuItem* N8 = nullptr;  // "截图", just before N7; owned by pmNotify
+  TstdUIimage* img_notice = nullptr;  // the notice's background, made on its first showing
+  TstdUIlabel* lab_notice = nullptr;  // the notice's text, likewise
+  TTimer tmrNotice;                   // hides the notice
   TTrayIcon TrayIcon;
   // The restore button's two pictures (maximise while restored, restore while maximised), loaded
   // once: the size handler swaps them without decoding a picture on every step.
@@ -127,6 +149,12 @@ class TFFrmBrowser : public TForm {
   void TabSetTabBeforeClose(int ItemIndex, bool& Cancel);
   void TabSetTabClose();
   void TabSetTitleChange(int ItemIndex, TStdEmBrowser* ASender, const std::wstring& Text);
+  // A page's new document starts at 100 %: its tab's zoom is asked for again.
+  void TabSetDocumentComplete(int ItemIndex, TStdEmBrowser* ASender, IDispatch* pDisp);
+  void ShowNotice(const std::wstring& text, bool failure);
+  void HideNotice();
+  int wheelPending_ = 0;  // part of a wheel notch turned with Ctrl held
+  std::wstring noticeText_;
 };
 
 extern TFFrmBrowser* FFrmBrowser;  // not owned: the application owns every form

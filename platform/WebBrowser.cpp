@@ -166,6 +166,15 @@ HRESULT TWebBrowser::TranslateAccelerator(MSG* msg) {
   return attached_ ? engine_->TranslateAccelerator(msg) : S_FALSE;
 }
 
+HRESULT TWebBrowser::DrawContent(HDC dc, int width, int height) {
+  return attached_ ? engine_->DrawContent(dc, width, height) : E_FAIL;
+}
+HRESULT TWebBrowser::SetZoom(int percent) {
+  zoom_ = percent;
+  return ApplyZoom();
+}
+HRESULT TWebBrowser::ApplyZoom() { return attached_ ? engine_->SetOpticalZoom(zoom_) : E_FAIL; }
+
 namespace {
 RECT BoundsInParent(HWND wnd) {
   RECT r = {};
