@@ -54,8 +54,8 @@ class TFFrmBrowser : public TForm {
   void OnPmNotifyClick(TMenuItem* Sender);
 
   // ---- Screenshot and page zoom (FrmBrowserScreenshot.cpp, FrmBrowserZoom.cpp) -----------------
-  // Captures the active page at its own size to <ScreenshotRoot>\<account caption>\
-  // yyyyMMdd_HHmmss_fff.png and to the clipboard, and says in the band where it went (or why
+  // Captures the active page at its own size to the file yyyyMMdd_HHmmss_fff.png in the folder
+  // <ScreenshotRoot>\<account caption> and to the clipboard, and says in the band where it went (or why
   // not). Returns the file written, empty when none was.
   std::wstring TakeScreenshot();
   // Where screenshots go; empty: the user's Pictures folder\Orvane.

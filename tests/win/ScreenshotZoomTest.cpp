@@ -14,13 +14,19 @@
 #include "tests/win/GameWindowTestSupport.h"
 #include "tests/win/TestSupport.h"
 #include "tests/win/UITestHost.h"
+#include "ui/stdUIGraphics.h"
 #include "ui/stdUILabel.h"
+#include "ui/stdUIimage.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace gamewindow;
+using testsupport::ReadFileBytes;
+using testsupport::TTempDir;
+using testsupport::WaitMessageBox;
+using testsupport::WriteFileBytes;
 
 namespace {
 
