@@ -299,6 +299,7 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
     BrowserGraphics->ResetGraphics();
     if (TabSet) TabSet->RepaintTabBar();
   }
+  PlaceNotice();
   const int bandBottom = UIcontainer->AttachRect().Bottom;
   LockWindowUpdate(Handle());
   if (TabSet) TabSet->SetPageBounds(2, bandBottom, w - 4, h - bandBottom - 2);

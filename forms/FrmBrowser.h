@@ -153,8 +153,12 @@ class TFFrmBrowser : public TForm {
   void TabSetDocumentComplete(int ItemIndex, TStdEmBrowser* ASender, IDispatch* pDisp);
   void ShowNotice(const std::wstring& text, bool failure);
   void HideNotice();
+  // Lays a showing notice out against the toolbar, without repainting; fitText: its caption
+  // and box are made anew for the room there is (a resize only moves them).
+  void PlaceNotice(bool fitText = false);
   int wheelPending_ = 0;  // part of a wheel notch turned with Ctrl held
   std::wstring noticeText_;
+  bool noticeFailure_ = false;
 };
 
 extern TFFrmBrowser* FFrmBrowser;  // not owned: the application owns every form

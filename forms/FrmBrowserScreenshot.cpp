@@ -99,8 +99,11 @@ void TFFrmBrowser::ShowNotice(const std::wstring& text, bool failure) {
   if (!lab_notice) {
     UIcontainer->AddImage(&img_notice, NoticeBox(1, 1, kNoticeBack), L"img_notice", 0, 0, 1, 1,
                           false);
-    UIcontainer->AddLabel(&lab_notice, L"lab_notice", text, 0, 0, -1, -1, false);
+    UIcontainer->AddLabel(&lab_notice, L"lab_notice", L"", 0, 0, -1, -1, false);
     if (!img_notice || !lab_notice) return;
+    // Hidden until placed: nothing of them is drawn where they were made.
+    img_notice->SetVisible(false);
+    lab_notice->SetVisible(false);
     img_notice->SetDrawStyle(Enumartwork);
     lab_notice->SetFontColor(kNoticeText);
     lab_notice->SetMaxWidth(4096);  // one line: the notice is cut to its room below instead
@@ -109,25 +112,37 @@ void TFFrmBrowser::ShowNotice(const std::wstring& text, bool failure) {
     tmrNotice.OnTimer = [this] { HideNotice(); };
   }
   HideNotice();  // a notice still showing gives way at once
-  // Its room: from the tab bar's left end to the toolbar, right-aligned against the toolbar.
-  const int right = GraphicsToolBar1->Left() - 6;
-  const int room = right - BrowserGraphics->Left() - 2 * kNoticePadX;
-  lab_notice->SetCaption(text);
-  if (lab_notice->Width() > room && room > 0) {
-    // Too long (a deep folder): the end of the text, where the file name is, stays readable.
-    const size_t keep = text.size() * room / lab_notice->Width();
-    lab_notice->SetCaption(L"…" + text.substr(text.size() - (keep > 1 ? keep - 1 : 0)));
-  }
-  const int w = lab_notice->Width() + 2 * kNoticePadX, h = lab_notice->Height() + 2 * kNoticePadY;
-  const int left = right - w, top = (UIcontainer->AttachRect().Bottom - UIcontainer->AttachRect().Top - h) / 2;
-  img_notice->SetImage(NoticeBox(w, h, failure ? kNoticeFailBack : kNoticeBack));
-  img_notice->Move(left, top, w, h, false);
-  lab_notice->Move(left + kNoticePadX, top + kNoticePadY, -1, -1, false);
+  noticeText_ = text;
+  noticeFailure_ = failure;
+  // Laid out while hidden (a caption change repaints where the label stood), then shown.
+  PlaceNotice(true);
   img_notice->SetVisible(true);
   lab_notice->SetVisible(true);
   UIcontainer->RectRefresh(img_notice->GetRect());
-  noticeText_ = text;
   tmrNotice.SetEnabled(true);
+}
+
+void TFFrmBrowser::PlaceNotice(bool fitText) {
+  if (!img_notice || !lab_notice || !GraphicsToolBar1 || !BrowserGraphics) return;
+  if (!fitText && !NoticeVisible()) return;
+  // Its room: from the tab bar's left end to the toolbar, right-aligned against the toolbar.
+  const int right = GraphicsToolBar1->Left() - 6;
+  if (fitText) {
+    const int room = right - BrowserGraphics->Left() - 2 * kNoticePadX;
+    const std::wstring& text = noticeText_;
+    lab_notice->SetCaption(text);
+    if (lab_notice->Width() > room && room > 0) {
+      // Too long (a deep folder): the end of the text, where the file name is, stays readable.
+      const size_t keep = text.size() * room / lab_notice->Width();
+      lab_notice->SetCaption(L"…" + text.substr(text.size() - (keep > 1 ? keep - 1 : 0)));
+    }
+  }
+  const int w = lab_notice->Width() + 2 * kNoticePadX, h = lab_notice->Height() + 2 * kNoticePadY;
+  const TRect band = UIcontainer->AttachRect();
+  const int left = right - w, top = (band.Bottom - band.Top - h) / 2;
+  if (fitText) img_notice->SetImage(NoticeBox(w, h, noticeFailure_ ? kNoticeFailBack : kNoticeBack));
+  img_notice->Move(left, top, w, h, false);
+  lab_notice->Move(left + kNoticePadX, top + kNoticePadY, -1, -1, false);
 }
 
 void TFFrmBrowser::HideNotice() {

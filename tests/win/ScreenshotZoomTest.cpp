@@ -126,6 +126,7 @@ class ScreenshotTest : public GameWindowTest {
   }
   void TearDown() override {
     FFrmBrowser->ScreenshotRoot.clear();
+    if (FFrmBrowser->NoticeVisible()) FFrmBrowser->tmrNotice.OnTimer();
     GameWindowTest::TearDown();
   }
   std::wstring Folder(const std::wstring& name) const { return dir.Path() + L"Orvane\\" + name; }
@@ -147,8 +148,19 @@ TEST_F(ScreenshotTest, F12SavesTheActivePageAtItsSizeAndPutsItOnTheClipboard) {
   const size_t navigations = engine->navigations.size();
   const TSizeRect bounds = FFrmBrowser->TabSet->PageBounds();
 
+  // The band's left end (the program icon) as the screen shows it; the tabs beside it animate
+  // while their pages load.
+  auto bandLeft = [this] {
+    std::vector<COLORREF> pixels;
+    for (int y = 2; y < 31; ++y)
+      for (int x = 2; x < 31; ++x) pixels.push_back(ScreenPixel(hwnd(), x, y));
+    return pixels;
+  };
+  const std::vector<COLORREF> bandBefore = bandLeft();
+
   PostMessageW(page->Handle(), WM_KEYDOWN, VK_F12, 1);
   Pump(20);
+  EXPECT_EQ(bandLeft(), bandBefore) << "the notice drew outside its place";
 
   // One file, in the active account's folder only, named by the time of capture.
   EXPECT_TRUE(FilesIn(Folder(L"玩家一号")).empty());
@@ -190,6 +202,10 @@ TEST_F(ScreenshotTest, F12SavesTheActivePageAtItsSizeAndPutsItOnTheClipboard) {
   EXPECT_LE(notice.Right, FFrmBrowser->GraphicsToolBar1->Left());
   EXPECT_GE(notice.Top, 0);
   EXPECT_LE(notice.Bottom, 32);
+  // A restore narrows the band: the notice moves with the toolbar and keeps off the buttons.
+  MakeNormal(40, 30, 900, 600);
+  ASSERT_TRUE(FFrmBrowser->NoticeVisible());
+  EXPECT_EQ(FFrmBrowser->img_notice->GetRect().Right, FFrmBrowser->GraphicsToolBar1->Left() - 6);
   FFrmBrowser->tmrNotice.OnTimer();
   EXPECT_FALSE(FFrmBrowser->NoticeVisible());
 }
