@@ -182,6 +182,9 @@ bool CopyPictureToClipboard(const TPagePicture& picture, HWND owner, std::wstrin
   const BYTE* src = static_cast<const BYTE*>(picture.Bits);
   for (int y = 0; y < picture.Height; ++y)
     memcpy(p + sizeof(header) + row * (picture.Height - 1 - y), src + row * y, row);
+  // GDI leaves the fourth byte 0, and some readers take a 32 bpp DIB's fourth byte for alpha: the
+  // picture is made opaque, so it never pastes as a transparent one.
+  for (size_t i = sizeof(header) + 3; i < bytes; i += 4) p[i] = 0xFF;
   GlobalUnlock(memory);
   // Another program may hold the clipboard for a moment: a few short tries, never a long wait.
   bool open = false;

@@ -79,7 +79,8 @@ Gdiplus::ARGB Argb(COLORREF c) {
   return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
-// The clipboard's CF_DIB: its header and the pixel (x, y) counted from the top, as ARGB.
+// The clipboard's CF_DIB: its header and the pixel (x, y) counted from the top, as ARGB (the
+// fourth byte as alpha, as some readers take it).
 struct TClipboardDib {
   bool present = false;
   BITMAPINFOHEADER header = {};
@@ -101,7 +102,8 @@ TClipboardDib ReadClipboardDib(HWND owner, const std::vector<POINT>& points) {
       for (POINT pt : points) {
         const int y = h.biHeight > 0 ? h.biHeight - 1 - pt.y : pt.y;
         const BYTE* px = p + h.biSize + row * y + pt.x * 4;
-        out.samples.push_back(0xFF000000u | (px[2] << 16) | (px[1] << 8) | px[0]);
+        out.samples.push_back((static_cast<Gdiplus::ARGB>(px[3]) << 24) | (px[2] << 16) |
+                              (px[1] << 8) | px[0]);
       }
     }
   }
