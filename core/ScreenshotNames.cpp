@@ -2,7 +2,6 @@
 
 #include "core/IntText.h"
 
-#include <cwctype>
 
 namespace {
 
@@ -35,10 +34,12 @@ void TrimTrailingDotsAndSpaces(std::wstring& s) {
   while (!s.empty() && (s.back() == L'.' || s.back() == L' ')) s.pop_back();
 }
 
-std::wstring Digits(int value, size_t width) {
-  std::wstring s = IntToStr(value < 0 ? 0 : value);
-  if (s.size() < width) s.insert(0, width - s.size(), L'0');
-  return s;
+// Writes `value` as exactly `width` decimal digits (zero-padded; out-of-range values are cut
+// to their last digits, negative ones count as 0) and returns the end.
+wchar_t* PutDigits(wchar_t* out, int value, int width) {
+  unsigned v = value < 0 ? 0u : static_cast<unsigned>(value);
+  for (int i = width - 1; i >= 0; --i, v /= 10) out[i] = static_cast<wchar_t>(L'0' + v % 10);
+  return out + width;
 }
 
 }  // namespace
@@ -66,9 +67,17 @@ std::wstring SafeFolderName(const std::wstring& caption) {
 }
 
 std::wstring ScreenshotFileName(const TCaptureTime& t, int attempt) {
-  std::wstring s = Digits(t.Year, 4) + Digits(t.Month, 2) + Digits(t.Day, 2) + L'_' +
-                   Digits(t.Hour, 2) + Digits(t.Minute, 2) + Digits(t.Second, 2) + L'_' +
-                   Digits(t.Milliseconds, 3);
+  wchar_t name[32];
+  wchar_t* p = PutDigits(name, t.Year, 4);
+  p = PutDigits(p, t.Month, 2);
+  p = PutDigits(p, t.Day, 2);
+  *p++ = L'_';
+  p = PutDigits(p, t.Hour, 2);
+  p = PutDigits(p, t.Minute, 2);
+  p = PutDigits(p, t.Second, 2);
+  *p++ = L'_';
+  p = PutDigits(p, t.Milliseconds, 3);
+  std::wstring s(name, p);
   if (attempt > 1) s += L'_' + IntToStr(attempt);
   return s + L".png";
 }
