@@ -59,7 +59,9 @@ bool IsEditingKey(WPARAM key) {
 
 }  // namespace
 
-TFFrmBrowser::TFFrmBrowser() : TForm(L"TFFrmBrowser"), tmrNotice(this) { Color = GetSysColor(COLOR_BTNFACE); }
+TFFrmBrowser::TFFrmBrowser() : TForm(L"TFFrmBrowser"), tmrNotice(this) {
+  Color = GetSysColor(COLOR_BTNFACE);
+}
 
 TFFrmBrowser::~TFFrmBrowser() {
   // The tab set and the toolbar draw on surfaces the container owns: they go first.

@@ -7,7 +7,8 @@
 // fits a restore larger than the work area into it, is dragged by the band's background and the
 // empty tab-bar area, and opens maximised. Its commands: the toolbar, the tools menu `pmNotify`
 // (also the notification icon's menu), F5/F10/F11, full-screen mode, hiding to the notification
-// area with the game sound muted meanwhile, and the reactions to the tab set's events.
+// area with the game sound muted meanwhile, and the reactions to the tab set's events; besides,
+// F12 (a screenshot of the active page) and Ctrl + wheel/=/-/0 (the active page's zoom).
 //
 // Created hidden with the other launcher windows; shown when a game starts, hidden when its last
 // tab closes or when it goes to the notification area. Never freed while the program runs.
@@ -50,13 +51,13 @@ class TFFrmBrowser : public TForm {
   void HideToTray();
   // Notification icon out, window shown, mute state from before the hiding.
   void RestoreFromTray();
-  // The tools menu's one click handler (N1, N2, N3, N5, N7; the others do nothing).
+  // The tools menu's one click handler (N1, N2, N3, N5, N7, N8; the others do nothing).
   void OnPmNotifyClick(TMenuItem* Sender);
 
   // ---- Screenshot and page zoom (FrmBrowserScreenshot.cpp, FrmBrowserZoom.cpp) -----------------
   // Captures the active page at its own size to the file yyyyMMdd_HHmmss_fff.png in the folder
-  // <ScreenshotRoot>\<account caption> and to the clipboard, and says in the band where it went (or why
-  // not). Returns the file written, empty when none was.
+  // <ScreenshotRoot>\<account caption> and to the clipboard, and says in the band where it went
+  // (or why not). Returns the file written, empty when none was.
   std::wstring TakeScreenshot();
   // Where screenshots go; empty: the user's Pictures folder\Orvane.
   std::wstring ScreenshotRoot;

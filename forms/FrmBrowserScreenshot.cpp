@@ -140,7 +140,8 @@ void TFFrmBrowser::PlaceNotice(bool fitText) {
   const int w = lab_notice->Width() + 2 * kNoticePadX, h = lab_notice->Height() + 2 * kNoticePadY;
   const TRect band = UIcontainer->AttachRect();
   const int left = right - w, top = (band.Bottom - band.Top - h) / 2;
-  if (fitText) img_notice->SetImage(NoticeBox(w, h, noticeFailure_ ? kNoticeFailBack : kNoticeBack));
+  if (fitText)
+    img_notice->SetImage(NoticeBox(w, h, noticeFailure_ ? kNoticeFailBack : kNoticeBack));
   img_notice->Move(left, top, w, h, false);
   lab_notice->Move(left + kNoticePadX, top + kNoticePadY, -1, -1, false);
 }

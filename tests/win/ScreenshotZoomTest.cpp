@@ -181,7 +181,8 @@ TEST_F(ScreenshotTest, F12SavesTheActivePageAtItsSizeAndPutsItOnTheClipboard) {
       EXPECT_EQ(PixelAt(&shot, at[i].x, at[i].y), Argb(TScriptedWebEngine::PatternColors[i])) << i;
   }
   // The same picture on the clipboard.
-  const TClipboardDib dib = ReadClipboardDib(hwnd(), {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}});
+  const TClipboardDib dib =
+      ReadClipboardDib(hwnd(), {{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}});
   ASSERT_TRUE(dib.present);
   EXPECT_EQ(dib.header.biWidth, w);
   EXPECT_EQ(dib.header.biHeight < 0 ? -dib.header.biHeight : dib.header.biHeight, h);
