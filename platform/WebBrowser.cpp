@@ -152,7 +152,11 @@ HRESULT TWebBrowser::Navigate(const std::wstring& url) {
   return attached_ ? engine_->Navigate(url) : E_FAIL;
 }
 void TWebBrowser::Refresh() {
-  if (attached_) engine_->Refresh();
+  if (!attached_) return;
+  engine_->Refresh();
+  // The system control raises no DocumentComplete for a reload, so a zoom the page was given is
+  // asked for again here (and again by the owner when a new document completes).
+  if (zoom_ != 100) engine_->SetOpticalZoom(zoom_);
 }
 void TWebBrowser::Stop() {
   if (attached_) engine_->Stop();

@@ -101,6 +101,7 @@ class TWebBrowser {
   HRESULT DrawContent(HDC dc, int width, int height);
   // The zoom in per cent this page shows (100 until set); SetZoom records it whatever the engine
   // answers and asks the engine for it, and ApplyZoom asks again (a new document starts at 100).
+  // Refresh asks for a zoom other than 100 again after the reload has started.
   int Zoom() const { return zoom_; }
   HRESULT SetZoom(int percent);
   HRESULT ApplyZoom();

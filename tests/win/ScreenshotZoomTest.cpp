@@ -401,23 +401,28 @@ TEST_F(GameWindowTest, ZoomBelongsToEachTabAndComesBackAfterAReload) {
   EXPECT_EQ(Engine(0)->zooms, (std::vector<int>{110, 120}));
   EXPECT_EQ(Engine(1)->zooms, (std::vector<int>{90}));
 
-  // F5 reloads tab 1; its new document gets its 90 % again, tab 0 is not asked.
+  // F5 reloads tab 1 and asks for its 90 % again, and again when the new document completes
+  // (the system control raises none for a reload, other engines may); tab 0 is not asked.
   tabs.ActivateTab(1);
   PostMessageW(hwnd(), WM_KEYDOWN, VK_F5, 1);
   Pump(10);
   EXPECT_EQ(Engine(1)->refreshes, 1);
-  Engine(1)->RaiseDocumentComplete(L"http://game.example/b");
   EXPECT_EQ(Engine(1)->zooms, (std::vector<int>{90, 90}));
+  Engine(1)->RaiseDocumentComplete(L"http://game.example/b");
+  EXPECT_EQ(Engine(1)->zooms, (std::vector<int>{90, 90, 90}));
   EXPECT_EQ(Engine(0)->zooms, (std::vector<int>{110, 120}));
   EXPECT_EQ(tabs.GetPage(1)->Zoom(), 90);
   // A frame's document is not the page's: nothing asked.
   ComPtr<IDispatch> frame = TScriptedWebEngine::NewFrame();
   Engine(1)->RaiseDocumentComplete(L"http://game.example/frame", frame.get());
-  EXPECT_EQ(Engine(1)->zooms.size(), 2u);
-  // A page at 100 % is left alone.
+  EXPECT_EQ(Engine(1)->zooms.size(), 3u);
+  // A page at 100 % is left alone, reloaded or not.
   PressCtrlKey(tabs.GetPage(1)->Handle(), '0');
   const size_t asked = Engine(1)->zooms.size();
   Engine(1)->RaiseDocumentComplete(L"http://game.example/b");
+  PostMessageW(hwnd(), WM_KEYDOWN, VK_F5, 1);
+  Pump(10);
+  EXPECT_EQ(Engine(1)->refreshes, 2);
   EXPECT_EQ(Engine(1)->zooms.size(), asked);
 }
 
