@@ -280,6 +280,23 @@ TEST_F(ScreenshotTest, WithoutTheDocumentsDrawingTheWindowsPixelsAreCopied) {
   EXPECT_EQ(PixelAt(&shot, w - 3, h / 2), Argb(RGB(10, 10, 250)));
 }
 
+TEST_F(ScreenshotTest, FromTheTrayMenuAHiddenPageIsTakenOnlyWhenItDrawsItself) {
+  AddTab(L"http://game.example/", L"tray");
+  FFrmBrowser->HideToTray();
+  // The document draws itself also while the window is hidden.
+  Engine(0)->pattern = true;
+  FFrmBrowser->N8->Click();
+  EXPECT_EQ(FilesIn(Folder(L"tray")).size(), 1u) << FFrmBrowser->NoticeText();
+  // Without that, a hidden window has no pixels to copy: nothing is written, and the notice
+  // (seen once the window is back) says why.
+  Engine(0)->pattern = false;
+  EXPECT_TRUE(FFrmBrowser->TakeScreenshot().empty());
+  EXPECT_EQ(FilesIn(Folder(L"tray")).size(), 1u);
+  EXPECT_EQ(FFrmBrowser->NoticeText(), L"截图失败：游戏页面不在屏幕上");
+  FFrmBrowser->RestoreFromTray();
+  EXPECT_TRUE(FFrmBrowser->NoticeVisible());
+}
+
 TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsReportedOnceAndTheClipboardStillGetsThePicture) {
   // A file stands where the screenshot folder would be.
   ASSERT_TRUE(WriteFileBytes(dir.Path() + L"Orvane", "not a folder"));
