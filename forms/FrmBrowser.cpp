@@ -59,7 +59,9 @@ bool IsEditingKey(WPARAM key) {
 
 }  // namespace
 
-TFFrmBrowser::TFFrmBrowser() : TForm(L"TFFrmBrowser") { Color = GetSysColor(COLOR_BTNFACE); }
+TFFrmBrowser::TFFrmBrowser() : TForm(L"TFFrmBrowser"), tmrNotice(this) {
+  Color = GetSysColor(COLOR_BTNFACE);
+}
 
 TFFrmBrowser::~TFFrmBrowser() {
   // The tab set and the toolbar draw on surfaces the container owns: they go first.
@@ -122,6 +124,7 @@ void TFFrmBrowser::CreateMenu() {
   N4 = add(L"-", false);
   N5 = add(L"检查更新", true);
   N6 = add(L"版本号:V", false);
+  N8 = add(L"截图", true);
   N7 = add(L"退出", true);
   N6->Caption = L"版本号：V" + FormatVersion00(AppVersion());
 }
@@ -235,6 +238,8 @@ void TFFrmBrowser::HookTabSet() {
     TabSetTabBeforeClose(index, cancel);
   };
   TabSet->OnTabClose = [this](TstdBrowser*, int) { TabSetTabClose(); };
+  TabSet->OnDocumentComplete = [this](int index, TStdEmBrowser* page, IDispatch* pDisp,
+                                      VARIANT*) { TabSetDocumentComplete(index, page, pDisp); };
   TabSet->OnTabBarMouseDown = [this](TstdBrowser*, TMouseButton, TShiftState, int, int) {
     DragWindow();
   };
@@ -296,6 +301,7 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
     BrowserGraphics->ResetGraphics();
     if (TabSet) TabSet->RepaintTabBar();
   }
+  PlaceNotice();
   const int bandBottom = UIcontainer->AttachRect().Bottom;
   LockWindowUpdate(Handle());
   if (TabSet) TabSet->SetPageBounds(2, bandBottom, w - 4, h - bandBottom - 2);
@@ -425,6 +431,10 @@ void TFFrmBrowser::FormCloseQuery(bool& canClose) {
 // ---- Application events --------------------------------------------------------------------------
 
 void TFFrmBrowser::aplctnvnts1Message(MSG& msg, bool& handled) {
+  if (ZoomMessage(msg)) {
+    handled = true;
+    return;
+  }
   if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST || !IsEditingKey(msg.wParam)) return;
   TStdEmBrowser* page = TabSet ? TabSet->GetPage(TabSet->GetActiveIndex()) : nullptr;
   if (!page || !page->Handle() || !IsChild(page->Handle(), msg.hwnd)) return;
@@ -455,6 +465,7 @@ void TFFrmBrowser::FormShortCut(MSG& msg, bool& /*handled*/) {
   if (ModifierDown()) return;
   if (msg.wParam == VK_F5) OnPmNotifyClick(N1);
   if (msg.wParam == VK_F10) OnPmNotifyClick(N2);
+  if (msg.wParam == VK_F12) OnPmNotifyClick(N8);
 }
 
 // ---- Commands --------------------------------------------------------------------------------------
@@ -518,6 +529,8 @@ void TFFrmBrowser::OnPmNotifyClick(TMenuItem* Sender) {
     }
   } else if (Sender == N5) {
     StartUpdateCheck(true);
+  } else if (Sender == N8) {
+    TakeScreenshot();
   } else if (Sender == N7) {
     if (!Visible()) RestoreFromTray();
     Close();

@@ -7,7 +7,8 @@
 // fits a restore larger than the work area into it, is dragged by the band's background and the
 // empty tab-bar area, and opens maximised. Its commands: the toolbar, the tools menu `pmNotify`
 // (also the notification icon's menu), F5/F10/F11, full-screen mode, hiding to the notification
-// area with the game sound muted meanwhile, and the reactions to the tab set's events.
+// area with the game sound muted meanwhile, and the reactions to the tab set's events; besides,
+// F12 (a screenshot of the active page) and Ctrl + wheel/=/-/0 (the active page's zoom).
 //
 // Created hidden with the other launcher windows; shown when a game starts, hidden when its last
 // tab closes or when it goes to the notification area. Never freed while the program runs.
@@ -17,6 +18,7 @@
 #include "browser/stdBrowser.h"
 #include "platform/Form.h"
 #include "platform/PopupMenu.h"
+#include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "ui/stdUIContainer.h"
 #include "ui/stdUISkin.h"
@@ -27,6 +29,7 @@
 class TstdUIbutton;
 class TstdUIGraphics;
 class TstdUIimage;
+class TstdUIlabel;
 
 class TFFrmBrowser : public TForm {
  public:
@@ -48,8 +51,24 @@ class TFFrmBrowser : public TForm {
   void HideToTray();
   // Notification icon out, window shown, mute state from before the hiding.
   void RestoreFromTray();
-  // The tools menu's one click handler (N1, N2, N3, N5, N7; the others do nothing).
+  // The tools menu's one click handler (N1, N2, N3, N5, N7, N8; the others do nothing).
   void OnPmNotifyClick(TMenuItem* Sender);
+
+  // ---- Screenshot and page zoom (FrmBrowserScreenshot.cpp, FrmBrowserZoom.cpp) -----------------
+  // Captures the active page at its own size to the file yyyyMMdd_HHmmss_fff.png in the folder
+  // <ScreenshotRoot>\<account caption> and to the clipboard, and says in the band where it went
+  // (or why not). Returns the file written, empty when none was.
+  std::wstring TakeScreenshot();
+  // Where screenshots go; empty: the user's Pictures folder\Orvane.
+  std::wstring ScreenshotRoot;
+  // The band's notice: text as last shown, and whether it shows now.
+  std::wstring NoticeText() const;
+  bool NoticeVisible() const;
+  // Ctrl + wheel, Ctrl+= , Ctrl+- and Ctrl+0 aimed at this window: zooms the active page and
+  // returns true (the message is used up), else false.
+  bool ZoomMessage(const MSG& msg);
+  // Sets the active page's zoom (clamped to 50..200 %); nothing without an active page.
+  void SetActivePageZoom(int percent);
 
   // WM_COPYDATA from another launcher (the hand-over of a second account's game); returns the
   // message's answer. Defined in FrmBrowserHandOver.cpp.
@@ -73,6 +92,10 @@ class TFFrmBrowser : public TForm {
   TPopupMenu pmNotify;
   TMenuItem *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr,
             *N6 = nullptr, *N7 = nullptr;  // owned by pmNotify
+  TMenuItem* N8 = nullptr;  // "截图", just before N7; owned by pmNotify
+  TstdUIimage* img_notice = nullptr;  // the notice's background, made on its first showing
+  TstdUIlabel* lab_notice = nullptr;  // the notice's text, likewise
+  TTimer tmrNotice;                   // hides the notice
   TTrayIcon TrayIcon;
   // The restore button's two pictures (maximise while restored, restore while maximised), loaded
   // once: the size handler swaps them without decoding a picture on every step.
@@ -127,6 +150,16 @@ class TFFrmBrowser : public TForm {
   void TabSetTabBeforeClose(int ItemIndex, bool& Cancel);
   void TabSetTabClose();
   void TabSetTitleChange(int ItemIndex, TStdEmBrowser* ASender, const std::wstring& Text);
+  // A page's new document starts at 100 %: its tab's zoom is asked for again.
+  void TabSetDocumentComplete(int ItemIndex, TStdEmBrowser* ASender, IDispatch* pDisp);
+  void ShowNotice(const std::wstring& text, bool failure);
+  void HideNotice();
+  // Lays a showing notice out against the toolbar, without repainting; fitText: its caption
+  // and box are made anew for the room there is (a resize only moves them).
+  void PlaceNotice(bool fitText = false);
+  int wheelPending_ = 0;  // part of a wheel notch turned with Ctrl held
+  std::wstring noticeText_;
+  bool noticeFailure_ = false;
 };
 
 extern TFFrmBrowser* FFrmBrowser;  // not owned: the application owns every form

@@ -3,6 +3,8 @@ list(APPEND LAUNCHER_WIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FrmLogin.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmBrowser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmBrowserHandOver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrmBrowserScreenshot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrmBrowserZoom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmFullScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmAddAccount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmDeleteCache.cpp

@@ -154,6 +154,23 @@ void TScriptedWebEngine::RaiseMoveBy(int x, int y) {
   if (b && b->OnMoveBy) b->RaiseEvent([&] { b->OnMoveBy(b, x, y); });
 }
 
+HRESULT TScriptedWebEngine::DrawContent(HDC dc, int width, int height) {
+  if (!pattern) return E_NOTIMPL;
+  const int midX = width / 2, midY = height / 2;
+  const RECT quarters[4] = {{0, 0, midX, midY}, {midX, 0, width, midY},
+                            {0, midY, midX, height}, {midX, midY, width, height}};
+  for (int i = 0; i < 4; ++i) {
+    ScopedGdiObj<HBRUSH> brush(CreateSolidBrush(PatternColors[i]));
+    FillRect(dc, &quarters[i], brush);
+  }
+  return S_OK;
+}
+
+HRESULT TScriptedWebEngine::SetOpticalZoom(int percent) {
+  zooms.push_back(percent);
+  return S_OK;
+}
+
 ScopedScriptedWebEngines::ScopedScriptedWebEngines() {
   SetWebEngineFactory([] { return std::make_unique<TScriptedWebEngine>(); });
 }

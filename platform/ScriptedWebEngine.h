@@ -28,6 +28,9 @@ class TScriptedWebEngine : public TWebEngine {
   ComPtr<IDispatch> Application() override { return app_; }
   void Resize(int, int) override {}
   HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
+  // Paints the test pattern when `pattern` is set, else fails as a control without a document.
+  HRESULT DrawContent(HDC dc, int width, int height) override;
+  HRESULT SetOpticalZoom(int percent) override;
 
   // ---- driver side ---------------------------------------------------------------------------
   static TScriptedWebEngine* Of(TWebBrowser* browser);  // null for another engine
@@ -57,6 +60,12 @@ class TScriptedWebEngine : public TWebEngine {
   std::vector<std::wstring> navigations;
   int refreshes = 0;
   int stops = 0;
+  // What a page shows, for pictures of it: quadrants of PatternColors (top-left, top-right,
+  // bottom-left, bottom-right) when set; DrawContent fails without it.
+  bool pattern = false;
+  static constexpr COLORREF PatternColors[4] = {RGB(200, 30, 30), RGB(30, 160, 40),
+                                                RGB(30, 60, 200), RGB(240, 220, 40)};
+  std::vector<int> zooms;  // every zoom asked for, in order
 
  private:
   TWebBrowser* browser_ = nullptr;  // not owned

@@ -152,7 +152,11 @@ HRESULT TWebBrowser::Navigate(const std::wstring& url) {
   return attached_ ? engine_->Navigate(url) : E_FAIL;
 }
 void TWebBrowser::Refresh() {
-  if (attached_) engine_->Refresh();
+  if (!attached_) return;
+  engine_->Refresh();
+  // The system control raises no DocumentComplete for a reload, so a zoom the page was given is
+  // asked for again here (and again by the owner when a new document completes).
+  if (zoom_ != 100) engine_->SetOpticalZoom(zoom_);
 }
 void TWebBrowser::Stop() {
   if (attached_) engine_->Stop();
@@ -165,6 +169,15 @@ ComPtr<IDispatch> TWebBrowser::Application() {
 HRESULT TWebBrowser::TranslateAccelerator(MSG* msg) {
   return attached_ ? engine_->TranslateAccelerator(msg) : S_FALSE;
 }
+
+HRESULT TWebBrowser::DrawContent(HDC dc, int width, int height) {
+  return attached_ ? engine_->DrawContent(dc, width, height) : E_FAIL;
+}
+HRESULT TWebBrowser::SetZoom(int percent) {
+  zoom_ = percent;
+  return ApplyZoom();
+}
+HRESULT TWebBrowser::ApplyZoom() { return attached_ ? engine_->SetOpticalZoom(zoom_) : E_FAIL; }
 
 namespace {
 RECT BoundsInParent(HWND wnd) {

@@ -54,6 +54,11 @@ class TWebEngine {
   virtual HRESULT TranslateAccelerator(MSG* msg) = 0;
   // Silent mode or user-interface options changed on the component.
   virtual void OptionsChanged() {}
+  // Draws the page's document, as it is laid out now, into dc at (0, 0) with the given size,
+  // without changing the page. E_NOTIMPL (or any failure) when the engine cannot.
+  virtual HRESULT DrawContent(HDC /*dc*/, int /*width*/, int /*height*/) { return E_NOTIMPL; }
+  // The page's optical zoom in per cent (the control's OLECMDID_OPTICAL_ZOOM).
+  virtual HRESULT SetOpticalZoom(int /*percent*/) { return E_NOTIMPL; }
 };
 
 using TWebEngineFactory = std::function<std::unique_ptr<TWebEngine>()>;
@@ -92,6 +97,14 @@ class TWebBrowser {
   // The in-place active object's TranslateAccelerator (S_OK when the page used the key).
   HRESULT TranslateAccelerator(MSG* msg);
   TWebEngine* Engine() const { return engine_.get(); }  // owned by the component
+  // The engine's own rendering of the page into dc (see TWebEngine::DrawContent).
+  HRESULT DrawContent(HDC dc, int width, int height);
+  // The zoom in per cent this page shows (100 until set); SetZoom records it whatever the engine
+  // answers and asks the engine for it, and ApplyZoom asks again (a new document starts at 100).
+  // Refresh asks for a zoom other than 100 again after the reload has started.
+  int Zoom() const { return zoom_; }
+  HRESULT SetZoom(int percent);
+  HRESULT ApplyZoom();
   // True when pDisp is the top-level browser object (a notification of the page itself, not of
   // a frame inside it): COM identity with Application().
   bool IsTopLevel(IDispatch* pDisp);
@@ -182,6 +195,7 @@ class TWebBrowser {
   DWORD uiOptions_ = 0;
   bool silent_ = false;
   int eventDepth_ = 0;
+  int zoom_ = 100;
   bool freePending_ = false;
 };
 

@@ -348,6 +348,28 @@ class TOleWebEngine : public TWebEngine {
       return active->TranslateAccelerator(msg);
     return S_FALSE;
   }
+  HRESULT DrawContent(HDC dc, int width, int height) override {
+    // The document renders itself through IViewObject::Draw at the size it is laid out at, so
+    // the picture holds the page only, whatever lies over the window, and nothing is laid out
+    // again. Without a document (a control that loads nothing, as under Wine) this fails and
+    // the caller copies the window's pixels instead.
+    if (!web_) return E_FAIL;
+    ComPtr<IDispatch> document;
+    if (FAILED(web_->get_Document(document.put())) || !document) return E_FAIL;
+    auto view = document.As<IViewObject>(IID_IViewObject);
+    if (!view) return E_NOINTERFACE;
+    RECTL bounds = {0, 0, width, height};
+    return view->Draw(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr, dc, &bounds, nullptr,
+                      nullptr, 0);
+  }
+  HRESULT SetOpticalZoom(int percent) override {
+    if (!web_) return E_FAIL;
+    VARIANT in;
+    VariantInit(&in);
+    in.vt = VT_I4;
+    in.lVal = percent;
+    return web_->ExecWB(OLECMDID_OPTICAL_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &in, nullptr);
+  }
   void OptionsChanged() override {
     if (web_ && browser_) web_->put_Silent(browser_->Silent() ? VARIANT_TRUE : VARIANT_FALSE);
     // The UI options are asked for by GetHostInfo when a document loads.

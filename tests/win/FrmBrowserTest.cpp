@@ -125,9 +125,9 @@ TEST_F(GameWindowTest, CreationGivesCaptionStylesRestoredBoundsAndTheBandInOrder
   // The tools menu, captions exact (spaces included).
   const std::vector<std::wstring> captions = {L"刷新             F5", L"隐藏/恢复    F10",
                                               L"清除缓存", L"-", L"检查更新", L"版本号：V1.10",
-                                              L"退出"};
-  ASSERT_EQ(fresh->pmNotify.Count(), 7);
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(fresh->pmNotify.Items(i)->Caption, captions[i]);
+                                              L"截图", L"退出"};
+  ASSERT_EQ(fresh->pmNotify.Count(), 8);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(fresh->pmNotify.Items(i)->Caption, captions[i]);
   EXPECT_FALSE(fresh->N6->OnClick);
   EXPECT_FALSE(fresh->TrayIcon.Present());
   fresh.reset();

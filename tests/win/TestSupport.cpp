@@ -261,18 +261,30 @@ TTempDir::TTempDir() {
   CreateDirectoryW(path_.c_str(), nullptr);
 }
 
-TTempDir::~TTempDir() {
+namespace {
+// Empties a folder and removes it, subfolders included (links are removed, never entered).
+void RemoveTree(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((path_ + L"*").c_str(), &data);
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
   if (find != INVALID_HANDLE_VALUE) {
     do {
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        DeleteFileW((path_ + data.cFileName).c_str());
+      const std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const DWORD a = data.dwFileAttributes;
+      if ((a & FILE_ATTRIBUTE_DIRECTORY) && !(a & FILE_ATTRIBUTE_REPARSE_POINT))
+        RemoveTree(folder + name + L"\\");
+      else if (a & FILE_ATTRIBUTE_DIRECTORY)
+        RemoveDirectoryW((folder + name).c_str());
+      else
+        DeleteFileW((folder + name).c_str());
     } while (FindNextFileW(find, &data));
     FindClose(find);
   }
-  RemoveDirectoryW(path_.c_str());
+  RemoveDirectoryW(folder.c_str());
 }
+}  // namespace
+
+TTempDir::~TTempDir() { RemoveTree(path_); }
 
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes) {
   HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,

@@ -90,7 +90,7 @@ class TChildProcess {
 // The launcher built with these tests (Windows path).
 std::wstring LauncherExe();
 
-// A fresh empty folder under the temp folder, removed with its files at destruction.
+// A fresh empty folder under the temp folder, removed with its files and folders at destruction.
 class TTempDir {
  public:
   TTempDir();

@@ -2,8 +2,9 @@
 // README pictures and the game-window benchmark. Not a test.
 //
 //   GameWindowDemo.exe --shots DIR   three tabs (one loading) and the tools menu open, then full
-//                                    screen with its bar. At each stage it writes DIR\<stage>.ready
-//                                    and waits for DIR\<stage>.taken (tools/gamewindow/shots.sh
+//                                    screen with its bar, then a screenshot's notice. At each
+//                                    stage it writes DIR\<stage>.ready and waits for
+//                                    DIR\<stage>.taken (tools/gamewindow/shots.sh
 //                                    takes the screenshot in between); it ends by itself.
 //   GameWindowDemo.exe --bench [SECONDS]
 //                                    prints the cost of one resize step of the maximised window
@@ -124,6 +125,18 @@ void RunShots() {
   PumpFor(300);
   Stage(g_dir, L"fullscreen");
   FFrmBrowser->SetFullScreen(false);
+  // A screenshot (F12): the notice in the band says where the picture went.
+  PumpFor(300);
+  const std::wstring shot = FFrmBrowser->TakeScreenshot();
+  PumpFor(300);
+  Stage(g_dir, L"notice");
+  // The picture is not kept: its file and the folders it made (when empty) go again.
+  if (!shot.empty()) {
+    DeleteFileW(shot.c_str());
+    const std::wstring folder = shot.substr(0, shot.find_last_of(L'\\'));
+    RemoveDirectoryW(folder.c_str());
+    RemoveDirectoryW(folder.substr(0, folder.find_last_of(L'\\')).c_str());
+  }
 }
 
 double Seconds(const LARGE_INTEGER& a, const LARGE_INTEGER& b, const LARGE_INTEGER& f) {

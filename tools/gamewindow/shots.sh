@@ -1,7 +1,8 @@
 #!/bin/bash
 # Takes the README pictures of the game window under Wine on a private virtual display:
 # docs/game-window.png (three tabs, one loading, the tools menu open) and docs/fullscreen-bar.png
-# (full-screen mode, the bar at the top centre). The pages are scripted and show a stand-in
+# (full-screen mode, the bar at the top centre) and docs/screenshot-notice.png (the band's notice
+# after a screenshot). The pages are scripted and show a stand-in
 # picture, since Wine has no HTML engine.
 # Usage (after tools/test.sh has built everything): bash tools/gamewindow/shots.sh
 set -euo pipefail
@@ -33,5 +34,9 @@ touch "$marks/menu.taken"
 wait_for "$marks/fullscreen.ready"
 import -window root -crop 640x200+320+0 +repage docs/fullscreen-bar.png
 touch "$marks/fullscreen.taken"
+# A screenshot's notice in the title band (and the top of the page under it).
+wait_for "$marks/notice.ready"
+import -window root -crop 1100x90+20+20 +repage docs/screenshot-notice.png
+touch "$marks/notice.taken"
 wait "$demo" || true
-echo "docs/game-window.png docs/fullscreen-bar.png"
+echo "docs/game-window.png docs/fullscreen-bar.png docs/screenshot-notice.png"

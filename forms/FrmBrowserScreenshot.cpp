@@ -1,0 +1,158 @@
+// The game window's screenshot command (F12, "截图" in the tools menu) and the short notice in the
+// title band that says where the picture went.
+//
+// The picture is the active page only, at its own size: the page's document draws itself into
+// our bitmap (IViewObject::Draw through the browser component), which leaves the page exactly as
+// it was and never shows the band or anything laid over the page. When the control offers no
+// document (under Wine it has no HTML engine) the page window's pixels are copied instead.
+#include "forms/FrmBrowser.h"
+
+#include "core/ScreenshotNames.h"
+#include "platform/PageCapture.h"
+#include "ui/stdUIGraphics.h"
+#include "ui/stdUILabel.h"
+#include "ui/stdUIimage.h"
+
+namespace {
+
+const UINT kNoticeMs = 4000;           // how long the notice stays
+const int kNoticePadX = 8, kNoticePadY = 3;
+const Gdiplus::ARGB kNoticeBack = 0xFFFFF7D6, kNoticeFailBack = 0xFFFFE1DC;
+const Gdiplus::ARGB kNoticeBorder = 0xFFB8A878, kNoticeText = 0xFF303030;
+const int kMaxNameAttempts = 20;       // captures within one millisecond get _2, _3, ...
+
+TCaptureTime Now() {
+  SYSTEMTIME st = {};
+  GetLocalTime(&st);
+  TCaptureTime t;
+  t.Year = st.wYear, t.Month = st.wMonth, t.Day = st.wDay;
+  t.Hour = st.wHour, t.Minute = st.wMinute, t.Second = st.wSecond;
+  t.Milliseconds = st.wMilliseconds;
+  return t;
+}
+
+// A plain box of the notice's colours, the size of the notice.
+TGPImage NoticeBox(int width, int height, Gdiplus::ARGB back) {
+  auto box = std::make_shared<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
+  Gdiplus::Graphics g(box.get());
+  Gdiplus::SolidBrush fill{Gdiplus::Color(back)};
+  Gdiplus::Pen border{Gdiplus::Color(kNoticeBorder)};
+  g.FillRectangle(&fill, 0, 0, width, height);
+  g.DrawRectangle(&border, 0, 0, width - 1, height - 1);
+  return box;
+}
+
+}  // namespace
+
+std::wstring TFFrmBrowser::TakeScreenshot() {
+  TStdEmBrowser* page = TabSet ? TabSet->GetPage(TabSet->GetActiveIndex()) : nullptr;
+  if (!page) {
+    ShowNotice(L"截图失败：没有打开的游戏页面", true);
+    return std::wstring();
+  }
+  TPagePicture picture;
+  std::wstring why;
+  if (!CapturePage(*page, picture, why)) {
+    ShowNotice(L"截图失败：" + why, true);
+    return std::wstring();
+  }
+  // The clipboard gets the picture whatever happens to the file, and the other way round.
+  std::wstring clipboardWhy;
+  const bool copied = CopyPictureToClipboard(picture, Handle(), clipboardWhy);
+
+  std::wstring root = ScreenshotRoot;
+  if (root.empty()) {
+    const std::wstring pictures = UserPicturesFolder();
+    if (!pictures.empty()) root = pictures + L"\\Orvane";
+  }
+  std::wstring path;
+  if (root.empty()) {
+    why = L"找不到“图片”文件夹";
+  } else {
+    // The account's caption comes from the game's page: made safe as one folder name.
+    const std::wstring folder = root + L"\\" + SafeFolderName(page->Title);
+    if (EnsureFolder(folder, why)) {
+      const TCaptureTime time = Now();
+      DWORD code = 0;
+      for (int attempt = 1; attempt <= kMaxNameAttempts; ++attempt) {
+        const std::wstring candidate = folder + L"\\" + ScreenshotFileName(time, attempt);
+        if (SavePicturePng(picture, candidate, code, why)) {
+          path = candidate;
+          break;
+        }
+        if (code != ERROR_FILE_EXISTS) break;
+      }
+    }
+  }
+  if (!path.empty()) {
+    ShowNotice(L"截图已保存：" + path + (copied ? L"（已复制到剪贴板）" : L""), false);
+  } else {
+    ShowNotice(L"截图未能保存：" + why +
+                   (copied ? L"（图片已复制到剪贴板）" : L"；复制到剪贴板也失败：" + clipboardWhy),
+               true);
+  }
+  return path;
+}
+
+void TFFrmBrowser::ShowNotice(const std::wstring& text, bool failure) {
+  if (!UIcontainer || !GraphicsToolBar1 || !BrowserGraphics) return;
+  if (!lab_notice) {
+    UIcontainer->AddImage(&img_notice, NoticeBox(1, 1, kNoticeBack), L"img_notice", 0, 0, 1, 1,
+                          false);
+    UIcontainer->AddLabel(&lab_notice, L"lab_notice", L"", 0, 0, -1, -1, false);
+    if (!img_notice || !lab_notice) return;
+    // Hidden until placed: nothing of them is drawn where they were made.
+    img_notice->SetVisible(false);
+    lab_notice->SetVisible(false);
+    img_notice->SetDrawStyle(Enumartwork);
+    lab_notice->SetFontColor(kNoticeText);
+    lab_notice->SetMaxWidth(4096);  // one line: the notice is cut to its room below instead
+    lab_notice->SetMaxHeight(32);
+    tmrNotice.SetInterval(kNoticeMs);
+    tmrNotice.OnTimer = [this] { HideNotice(); };
+  }
+  HideNotice();  // a notice still showing gives way at once
+  noticeText_ = text;
+  noticeFailure_ = failure;
+  // Laid out while hidden (a caption change repaints where the label stood), then shown.
+  PlaceNotice(true);
+  img_notice->SetVisible(true);
+  lab_notice->SetVisible(true);
+  UIcontainer->RectRefresh(img_notice->GetRect());
+  tmrNotice.SetEnabled(true);
+}
+
+void TFFrmBrowser::PlaceNotice(bool fitText) {
+  if (!img_notice || !lab_notice || !GraphicsToolBar1 || !BrowserGraphics) return;
+  if (!fitText && !NoticeVisible()) return;
+  // Its room: from the tab bar's left end to the toolbar, right-aligned against the toolbar.
+  const int right = GraphicsToolBar1->Left() - 6;
+  if (fitText) {
+    const int room = right - BrowserGraphics->Left() - 2 * kNoticePadX;
+    const std::wstring& text = noticeText_;
+    lab_notice->SetCaption(text);
+    if (lab_notice->Width() > room && room > 0) {
+      // Too long (a deep folder): the end of the text, where the file name is, stays readable.
+      const size_t keep = text.size() * room / lab_notice->Width();
+      lab_notice->SetCaption(L"…" + text.substr(text.size() - (keep > 1 ? keep - 1 : 0)));
+    }
+  }
+  const int w = lab_notice->Width() + 2 * kNoticePadX, h = lab_notice->Height() + 2 * kNoticePadY;
+  const TRect band = UIcontainer->AttachRect();
+  const int left = right - w, top = (band.Bottom - band.Top - h) / 2;
+  if (fitText)
+    img_notice->SetImage(NoticeBox(w, h, noticeFailure_ ? kNoticeFailBack : kNoticeBack));
+  img_notice->Move(left, top, w, h, false);
+  lab_notice->Move(left + kNoticePadX, top + kNoticePadY, -1, -1, false);
+}
+
+void TFFrmBrowser::HideNotice() {
+  tmrNotice.SetEnabled(false);
+  if (!img_notice || !lab_notice || !img_notice->Visible()) return;
+  img_notice->SetVisible(false);
+  lab_notice->SetVisible(false);
+  if (UIcontainer) UIcontainer->RectRefresh(img_notice->GetRect());
+}
+
+std::wstring TFFrmBrowser::NoticeText() const { return noticeText_; }
+bool TFFrmBrowser::NoticeVisible() const { return img_notice && img_notice->Visible(); }
