@@ -31,6 +31,8 @@ class TMenuItem {
  public:
   TMenuItem() = default;
   virtual ~TMenuItem() = default;
+  // The skinned framework's entry, or null for a plain one (the product is built without RTTI).
+  virtual class TstdMenuItem* AsStdItem() { return nullptr; }
   TMenuItem(const TMenuItem&) = delete;
   TMenuItem& operator=(const TMenuItem&) = delete;
 
@@ -59,6 +61,7 @@ class TMenuItem {
 
 class TstdMenuItem : public TMenuItem {
  public:
+  TstdMenuItem* AsStdItem() override { return this; }
   std::shared_ptr<Gdiplus::Image> Icon;  // shared reference; may be empty
   std::wstring MenuKind;                 // "rebarmenu" for the toolbar's chevron menu
   int ItemIndex = -1;                    // what the entry stands for

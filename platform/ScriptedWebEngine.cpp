@@ -42,7 +42,7 @@ bool TScriptedWebEngine::Attach(HWND, TWebBrowser* browser) {
 void TScriptedWebEngine::Detach() { browser_ = nullptr; }
 
 TScriptedWebEngine* TScriptedWebEngine::Of(TWebBrowser* browser) {
-  return browser ? dynamic_cast<TScriptedWebEngine*>(browser->Engine()) : nullptr;
+  return browser && browser->Engine() ? browser->Engine()->AsScripted() : nullptr;
 }
 
 ComPtr<IDispatch> TScriptedWebEngine::NewFrame() { return MakeDispatch(); }

@@ -18,6 +18,7 @@ class TScriptedWebEngine : public TWebEngine {
   ~TScriptedWebEngine() override;
 
   // TWebEngine
+  TScriptedWebEngine* AsScripted() override { return this; }
   bool Attach(HWND host, TWebBrowser* browser) override;
   void Detach() override;
   HRESULT Navigate(const std::wstring& url) override;

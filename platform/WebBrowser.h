@@ -59,6 +59,8 @@ class TWebEngine {
   virtual HRESULT DrawContent(HDC /*dc*/, int /*width*/, int /*height*/) { return E_NOTIMPL; }
   // The page's optical zoom in per cent (the control's OLECMDID_OPTICAL_ZOOM).
   virtual HRESULT SetOpticalZoom(int /*percent*/) { return E_NOTIMPL; }
+  // The tests' scripted engine, or null for any other (the product is built without RTTI).
+  virtual class TScriptedWebEngine* AsScripted() { return nullptr; }
 };
 
 using TWebEngineFactory = std::function<std::unique_ptr<TWebEngine>()>;

@@ -452,7 +452,7 @@ void TstdUIToolbar::RebarMenuDraw(TMenuItem* Sender, HDC canvas, const RECT& R, 
   TextOutW(canvas, rect.Left + 22, rect.Top + RoundHalfUp((rect.Height() - text.cy) / 2.0),
            caption.c_str(), static_cast<int>(caption.size()));
   // 4. The icon, 16 x 16, left of the caption.
-  auto* entry = dynamic_cast<TstdMenuItem*>(Sender);
+  TstdMenuItem* entry = Sender->AsStdItem();
   if (entry && entry->Icon) {
     Gdiplus::Graphics g(canvas);
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
