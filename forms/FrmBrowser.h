@@ -9,6 +9,9 @@
 // (also the notification icon's menu), F5/F10/F11, full-screen mode, hiding to the notification
 // area with the game sound muted meanwhile, and the reactions to the tab set's events.
 //
+// It opens with the placement saved when the launcher last ended (FrmBrowserPlacement.cpp), and
+// holds the boss key Ctrl+Alt+B while it exists (services/BossKey.h).
+//
 // Created hidden with the other launcher windows; shown when a game starts, hidden when its last
 // tab closes or when it goes to the notification area. Never freed while the program runs.
 // Everything runs on the user-interface thread.
@@ -18,9 +21,12 @@
 #include "platform/Form.h"
 #include "platform/PopupMenu.h"
 #include "platform/TrayIcon.h"
+#include "services/BossKey.h"
 #include "ui/stdUIContainer.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIToolbar.h"
+
+#include "core/WindowPlacement.h"
 
 #include <memory>
 
@@ -74,6 +80,7 @@ class TFFrmBrowser : public TForm {
   TMenuItem *N1 = nullptr, *N2 = nullptr, *N3 = nullptr, *N4 = nullptr, *N5 = nullptr,
             *N6 = nullptr, *N7 = nullptr;  // owned by pmNotify
   TTrayIcon TrayIcon;
+  TBossKey BossKey;  // declared after TrayIcon, which it hides along
   // The restore button's two pictures (maximise while restored, restore while maximised), loaded
   // once: the size handler swaps them without decoding a picture on every step.
   TGPImage BtnMaxPicture, BtnRestorePicture;
@@ -83,6 +90,16 @@ class TFFrmBrowser : public TForm {
   bool SavedMuteKnown = false;  // SavedMute could be read (else the mute is left alone)
   TWindowState SavedWindowState = TWindowState::wsNormal;  // before full-screen mode
   TSizeRect SavedBounds;                                   // (left, top, width, height) before it
+
+  // ---- Remembered placement (FrmBrowserPlacement.cpp) -------------------------------------------
+  // The bounds the window last had while restored outside full-screen mode (screen coordinates).
+  TRect RestoredBounds;
+  // What SavePlacement saves: RestoredBounds, and whether the window is maximised (or was, before
+  // it went to full screen or was minimised).
+  TWindowPlacement CurrentPlacement() const;
+  // Saves CurrentPlacement for the next start, once the window has been shown in this run (a run
+  // that never showed it leaves what an earlier one saved).
+  void SavePlacement();
 
   // ---- Handlers (public so the launcher's tests can drive them) ----------------------------------
   void ToolBarItemClick(TstdUIToolbar* Sender, int32_t ItemIndex);
@@ -111,6 +128,11 @@ class TFFrmBrowser : public TForm {
   LRESULT WMNCHitTest(LPARAM lParam, LRESULT inherited);
   void WMPaint();
   void WMNotifyIcon(LPARAM lParam);
+  // Gives the (hidden) window the placement saved at the last exit, fitted to today's screens;
+  // false when none was saved or it cannot be used.
+  bool ApplySavedPlacement();
+  // WM_WINDOWPOSCHANGED: keeps RestoredBounds.
+  void NoteRestoredBounds();
 
   void UIcontainerMouseDown(TstdUIBase* Sender, const std::wstring& ctlName,
                             TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
@@ -127,6 +149,8 @@ class TFFrmBrowser : public TForm {
   void TabSetTabBeforeClose(int ItemIndex, bool& Cancel);
   void TabSetTabClose();
   void TabSetTitleChange(int ItemIndex, TStdEmBrowser* ASender, const std::wstring& Text);
+
+  bool shownThisRun_ = false;  // FormFirstShow has run
 };
 
 extern TFFrmBrowser* FFrmBrowser;  // not owned: the application owns every form
