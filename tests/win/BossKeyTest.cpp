@@ -195,11 +195,11 @@ TEST(BossKeyProcess, ALauncherHoldsTheKeyWhileItRunsAndAnswersItFromAnotherProce
   ASSERT_TRUE(IsMaximized(game));
   PostMessageW(game, WM_HOTKEY, TBossKey::kHotKeyId, kBossKey);
   TStopwatch watch;
-  while (launcher.VisibleWindows() > 0 && watch.Ms() < 10000) PumpFor(50);
+  while (launcher.VisibleWindows() > 0 && watch.Ms() < 10000) WaitHandlingSent(50);
   EXPECT_EQ(launcher.VisibleWindows(), 0);
   PostMessageW(game, WM_HOTKEY, TBossKey::kHotKeyId, kBossKey);
   watch = TStopwatch();
-  while (!IsWindowVisible(game) && watch.Ms() < 10000) PumpFor(50);
+  while (!IsWindowVisible(game) && watch.Ms() < 10000) WaitHandlingSent(50);
   EXPECT_TRUE(IsWindowVisible(game));
   EXPECT_TRUE(IsMaximized(game));
   EXPECT_TRUE(launcher.Quit());
@@ -215,15 +215,15 @@ TEST(BossKeyProcess, ALauncherThatFindsTheKeyTakenRunsOnAndStillAnswersThePosted
   TPlayingLauncher launcher;
   HWND game = launcher.GameWindow();
   ASSERT_NE(game, nullptr) << "the launcher did not get to its game window";
-  PumpFor(500);
+  WaitHandlingSent(500);
   EXPECT_TRUE(launcher.process.Running());
   PostMessageW(game, WM_HOTKEY, TBossKey::kHotKeyId, kBossKey);
   TStopwatch watch;
-  while (IsWindowVisible(game) && watch.Ms() < 10000) PumpFor(50);
+  while (IsWindowVisible(game) && watch.Ms() < 10000) WaitHandlingSent(50);
   EXPECT_FALSE(IsWindowVisible(game));
   PostMessageW(game, WM_HOTKEY, TBossKey::kHotKeyId, kBossKey);
   watch = TStopwatch();
-  while (!IsWindowVisible(game) && watch.Ms() < 10000) PumpFor(50);
+  while (!IsWindowVisible(game) && watch.Ms() < 10000) WaitHandlingSent(50);
   EXPECT_TRUE(IsWindowVisible(game));
   EXPECT_TRUE(launcher.Quit());
 }

@@ -1,6 +1,10 @@
 // A second launcher process for tests that watch a whole launcher from outside: built with
 // scripted pages (tests/helpers/ScriptedLauncher.cpp), it logs in by itself and plays in a game
 // window of its own.
+//
+// Waiting for it, this thread handles only messages sent to it (a launcher may send to every
+// window), never posted ones: whatever an earlier test of this program left in the queue (a
+// posted window drag, say) must not start a modal loop here.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +12,16 @@
 #include "tests/win/TestSupport.h"
 
 namespace testsupport {
+
+// Waits `ms` milliseconds, handling only sent messages meanwhile.
+inline void WaitHandlingSent(DWORD ms) {
+  TStopwatch watch;
+  MSG msg;
+  while (watch.Ms() < ms) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+    PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  }
+}
 
 class TPlayingLauncher {
  public:
@@ -24,7 +38,7 @@ class TPlayingLauncher {
     while (started && process.Running() && watch.Ms() < 30000) {
       for (const TWindowInfo& w : process.Windows())
         if (w.className == L"TFFrmBrowser" && w.visible) return w.handle;
-      PumpFor(50);
+      WaitHandlingSent(50);
     }
     return nullptr;
   }
@@ -38,7 +52,9 @@ class TPlayingLauncher {
   bool Quit() {
     for (const TWindowInfo& w : process.Windows())
       if (w.className == L"TFFrmMain") PostMessageW(w.handle, WM_CLOSE, 0, 0);
-    return process.WaitExit(20000);
+    TStopwatch watch;
+    while (process.Running() && watch.Ms() < 20000) WaitHandlingSent(50);
+    return !process.Running();
   }
 
   TChildProcess process;

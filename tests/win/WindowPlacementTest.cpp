@@ -326,7 +326,7 @@ TEST(PlacementProcess, TheSecondStartOpensWhereTheFirstWasLeftAndAsMaximisedAsIt
     ShowWindow(game, SW_RESTORE);
     SetWindowPos(game, nullptr, moved.Left, moved.Top, moved.Width(), moved.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    PumpFor(200);
+    WaitHandlingSent(200);
     ASSERT_FALSE(IsMaximized(game));
     ASSERT_TRUE(first.Quit()) << "the launcher did not end";
   }
@@ -344,7 +344,7 @@ TEST(PlacementProcess, TheSecondStartOpensWhereTheFirstWasLeftAndAsMaximisedAsIt
     EXPECT_EQ((TRect{r.left, r.top, r.right, r.bottom}), moved);
     // Maximised now: the next start opens maximised over the same restored bounds.
     ShowWindow(game, SW_MAXIMIZE);
-    PumpFor(200);
+    WaitHandlingSent(200);
     ASSERT_TRUE(second.Quit());
   }
   ASSERT_TRUE(ScopedLauncherPlacement::Read(saved));
