@@ -18,6 +18,7 @@
 #pragma once
 
 #include "browser/stdBrowser.h"
+#include "core/WindowPlacement.h"
 #include "platform/Form.h"
 #include "platform/PopupMenu.h"
 #include "platform/TrayIcon.h"
@@ -25,8 +26,6 @@
 #include "ui/stdUIContainer.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIToolbar.h"
-
-#include "core/WindowPlacement.h"
 
 #include <memory>
 
