@@ -64,6 +64,7 @@ TFFrmBrowser::TFFrmBrowser() : TForm(L"TFFrmBrowser"), tmrNotice(this) {
 }
 
 TFFrmBrowser::~TFFrmBrowser() {
+  SavePlacement();
   // The tab set and the toolbar draw on surfaces the container owns: they go first.
   TrayIcon.Remove();
   TabSet.reset();
@@ -89,11 +90,14 @@ void TFFrmBrowser::FormCreate() {
   Application.OnException = [this](const std::exception* e) { aplctnvnts1Exception(e); };
   Application.OnMessage = [this](MSG& m, bool& h) { aplctnvnts1Message(m, h); };
   Application.OnShortCut = [this](MSG& m, bool& h) { aplctnvnts1ShortCut(m, h); };
-  // 2. Restored bounds: 62 % of the screen, centred; then opened maximised.
-  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
-  const int w = RoundHalfEven(sw * 0.62), h = RoundHalfEven(sh * 0.62);
-  SetBounds(RoundHalfEven((sw - w) / 2.0), RoundHalfEven((sh - h) / 2.0), w, h);
-  SetWindowState(TWindowState::wsMaximized);
+  // 2. Restored bounds: those of the last exit; the first time 62 % of the screen, centred, and
+  // opened maximised.
+  if (!ApplySavedPlacement()) {
+    const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+    const int w = RoundHalfEven(sw * 0.62), h = RoundHalfEven(sh * 0.62);
+    SetBounds(RoundHalfEven((sw - w) / 2.0), RoundHalfEven((sh - h) / 2.0), w, h);
+    SetWindowState(TWindowState::wsMaximized);
+  }
   // 3. The menu, with the version in N6.
   CreateMenu();
   // 4-5. The title band.
@@ -109,6 +113,8 @@ void TFFrmBrowser::FormCreate() {
   TrayIcon.CallbackMessage = WM_NOTIFYICON;
   TrayIcon.Icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
   TrayIcon.Tip = L"点击打开KelmoOrvane登陆器";
+  BossKey.TrayIcon = &TrayIcon;
+  BossKey.Register(Handle());  // taken by another program: the launcher goes on without it
 }
 
 void TFFrmBrowser::CreateMenu() {
@@ -212,6 +218,7 @@ void TFFrmBrowser::CreateToolBar() {
 }
 
 void TFFrmBrowser::FormFirstShow() {
+  shownThisRun_ = true;
   // 10. The toolbar measures its caption and its surface takes the items' width; the size handler
   // then places the band around it and composes it; the first paint presents it.
   if (ToolBar1 && GraphicsToolBar1) {
@@ -271,6 +278,15 @@ LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFYICON:
       WMNotifyIcon(lParam);
       return 0;
+    case WM_WINDOWPOSCHANGED:
+      NoteRestoredBounds();
+      break;
+    case WM_HOTKEY:
+      BossKey.HandleHotKey(lParam);
+      return 0;
+    case WM_ENDSESSION:
+      if (wParam) SavePlacement();  // the process may be ended without its destructors
+      break;
   }
   return TForm::WndProc(msg, wParam, lParam);
 }
@@ -557,8 +573,7 @@ void TFFrmBrowser::HideToTray() {
   // The full-screen bar would otherwise float over the desktop with nothing to return to.
   if (FFrmFullScreen && FFrmFullScreen->Visible()) FFrmFullScreen->Hide();
   // Silent while hidden; left alone when the state cannot be read (it could not be put back).
-  SavedMuteKnown = TryGetMute(kMuteLineWaveOut, SavedMute);
-  if (SavedMuteKnown && !SavedMute) SetMute(kMuteLineWaveOut, true);
+  SavedMuteKnown = MuteWhileHidden(SavedMute);
 }
 
 void TFFrmBrowser::RestoreFromTray() {
@@ -569,9 +584,7 @@ void TFFrmBrowser::RestoreFromTray() {
 }
 
 void TFFrmBrowser::RestoreSavedMute() {
-  bool now = false;
-  if (SavedMuteKnown && TryGetMute(kMuteLineWaveOut, now) && now != SavedMute)
-    SetMute(kMuteLineWaveOut, SavedMute);
+  if (SavedMuteKnown) RestoreMuteAfterHiding(SavedMute);
   SavedMuteKnown = false;
 }
 

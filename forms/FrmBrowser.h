@@ -10,16 +10,21 @@
 // area with the game sound muted meanwhile, and the reactions to the tab set's events; besides,
 // F12 (a screenshot of the active page) and Ctrl + wheel/=/-/0 (the active page's zoom).
 //
+// It opens with the placement saved when the launcher last ended (FrmBrowserPlacement.cpp), and
+// holds the boss key Ctrl+Alt+B while it exists (services/BossKey.h).
+//
 // Created hidden with the other launcher windows; shown when a game starts, hidden when its last
 // tab closes or when it goes to the notification area. Never freed while the program runs.
 // Everything runs on the user-interface thread.
 #pragma once
 
 #include "browser/stdBrowser.h"
+#include "core/WindowPlacement.h"
 #include "platform/Form.h"
 #include "platform/PopupMenu.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
+#include "services/BossKey.h"
 #include "ui/stdUIContainer.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIToolbar.h"
@@ -97,6 +102,7 @@ class TFFrmBrowser : public TForm {
   TstdUIlabel* lab_notice = nullptr;  // the notice's text, likewise
   TTimer tmrNotice;                   // hides the notice
   TTrayIcon TrayIcon;
+  TBossKey BossKey;  // declared after TrayIcon, which it hides along
   // The restore button's two pictures (maximise while restored, restore while maximised), loaded
   // once: the size handler swaps them without decoding a picture on every step.
   TGPImage BtnMaxPicture, BtnRestorePicture;
@@ -106,6 +112,16 @@ class TFFrmBrowser : public TForm {
   bool SavedMuteKnown = false;  // SavedMute could be read (else the mute is left alone)
   TWindowState SavedWindowState = TWindowState::wsNormal;  // before full-screen mode
   TSizeRect SavedBounds;                                   // (left, top, width, height) before it
+
+  // ---- Remembered placement (FrmBrowserPlacement.cpp) -------------------------------------------
+  // The bounds the window last had while restored outside full-screen mode (screen coordinates).
+  TRect RestoredBounds;
+  // What SavePlacement saves: RestoredBounds, and whether the window is maximised (or was, before
+  // it went to full screen or was minimised).
+  TWindowPlacement CurrentPlacement() const;
+  // Saves CurrentPlacement for the next start, once the window has been shown in this run (a run
+  // that never showed it leaves what an earlier one saved).
+  void SavePlacement();
 
   // ---- Handlers (public so the launcher's tests can drive them) ----------------------------------
   void ToolBarItemClick(TstdUIToolbar* Sender, int32_t ItemIndex);
@@ -134,6 +150,11 @@ class TFFrmBrowser : public TForm {
   LRESULT WMNCHitTest(LPARAM lParam, LRESULT inherited);
   void WMPaint();
   void WMNotifyIcon(LPARAM lParam);
+  // Gives the (hidden) window the placement saved at the last exit, fitted to today's screens;
+  // false when none was saved or it cannot be used.
+  bool ApplySavedPlacement();
+  // WM_WINDOWPOSCHANGED: keeps RestoredBounds.
+  void NoteRestoredBounds();
 
   void UIcontainerMouseDown(TstdUIBase* Sender, const std::wstring& ctlName,
                             TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
@@ -160,6 +181,8 @@ class TFFrmBrowser : public TForm {
   int wheelPending_ = 0;  // part of a wheel notch turned with Ctrl held
   std::wstring noticeText_;
   bool noticeFailure_ = false;
+
+  bool shownThisRun_ = false;  // FormFirstShow has run
 };
 
 extern TFFrmBrowser* FFrmBrowser;  // not owned: the application owns every form

@@ -112,3 +112,14 @@ bool SetMute(uint8_t lineKind, bool mute) {
   return g_api->SetControlDetails(mixer.Object(), &write.details,
                                   MIXER_SETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR;
 }
+
+bool MuteWhileHidden(bool& savedMute) {
+  if (!TryGetMute(kMuteLineWaveOut, savedMute)) return false;
+  if (!savedMute) SetMute(kMuteLineWaveOut, true);
+  return true;
+}
+
+void RestoreMuteAfterHiding(bool savedMute) {
+  bool now = false;
+  if (TryGetMute(kMuteLineWaveOut, now) && now != savedMute) SetMute(kMuteLineWaveOut, savedMute);
+}

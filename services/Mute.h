@@ -23,6 +23,13 @@ bool TryGetMute(uint8_t lineKind, bool& muted);
 // Sets the line's mute state. False when nothing could be set (the state is then unchanged).
 bool SetMute(uint8_t lineKind, bool mute);
 
+// The game is silent while its windows are hidden: reads the wave-output state into `savedMute`
+// and mutes the line when it was not muted. False when the state cannot be read; then nothing is
+// changed (it could not be put back).
+bool MuteWhileHidden(bool& savedMute);
+// Shown again: sets the wave-output line back to `savedMute` when it differs now.
+void RestoreMuteAfterHiding(bool savedMute);
+
 // The mixer functions the operations call: the system's by default. For tests.
 struct TMixerApi {
   UINT(WINAPI* GetNumDevs)();

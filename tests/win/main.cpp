@@ -15,6 +15,7 @@
 
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
+#include "platform/WindowPlacementStore.h"
 
 namespace {
 
@@ -42,5 +43,11 @@ int main(int argc, char** argv) {
   ScopedOleInit ole;
   ScopedGdiplus gdiplus;
   Application.Initialize();
-  return RUN_ALL_TESTS();
+  // The game windows made here save their placement under a key of this run, never where the
+  // launchers that tests start look for theirs.
+  PlacementRegistryKey =
+      L"Software\\Orvane\\LauncherTests\\" + std::to_wstring(GetCurrentProcessId());
+  const int result = RUN_ALL_TESTS();
+  RegDeleteTreeW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str());
+  return result;
 }
