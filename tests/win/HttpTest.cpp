@@ -5,6 +5,7 @@
 #include <wininet.h>
 
 #include <thread>
+#include <vector>
 
 #include "SilentServer.h"
 #include "TestSupport.h"
@@ -128,6 +129,48 @@ TEST_F(HttpGetTextTest, ARequestEndsWithinItsTimeBoundWhateverTheServerDoes) {
   THttpClient client(L"Mozilla/5.0", limits);
   EXPECT_EQ(client.Get(base_ + L"/test/trickle?ms=50&bytes=10"), L"tttttttttt");
   EXPECT_EQ(client.Get(base_ + L"/test/trickle-headers?ms=50&bytes=10"), L"ok");
+}
+
+// A step WinINet does not bound (a slow name resolution) outlasts the time bound: the caller gives
+// up and closes the session, which frees the request's handles, and their values go to the next
+// handles opened anywhere in the process. The request's thread, when it goes on, must neither use
+// nor close them: here another thread's handles, opened meanwhile, stay open.
+TEST_F(HttpGetTextTest, AfterTheTimeBoundTheRequestLeavesFreedHandleValuesAlone) {
+  testsupport::TSilentServer silent;
+  ASSERT_TRUE(silent.Listening());
+  HANDLE givenUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::vector<HINTERNET> others;  // opened by the stalled step, once the caller has given up
+  SetHttpStepHookForTest([&](THttpStep step) {
+    if (step == THttpStep::Ended) {
+      SetEvent(ended);
+      return;
+    }
+    WaitForSingleObject(givenUp, 20000);  // resolving takes longer than the whole bound
+    HINTERNET session = InternetOpenW(L"other", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    others.push_back(session);
+    for (int i = 0; i < 12; i++)
+      others.push_back(InternetConnectW(session, L"127.0.0.1", 1, nullptr, nullptr,
+                                        INTERNET_SERVICE_HTTP, 0, 0));
+  });
+  THttpLimits limits;
+  limits.TotalMs = 300;
+  THttpClient client(L"Mozilla/5.0", limits);
+  EXPECT_THROW(client.Get(silent.Base() + L"/client/version.php"), EHttpLimitError);
+  SetEvent(givenUp);
+  const bool threadEnded = WaitForSingleObject(ended, 20000) == WAIT_OBJECT_0;
+  SetHttpStepHookForTest(nullptr);
+  EXPECT_TRUE(threadEnded);
+  ASSERT_EQ(others.size(), 13u);
+  for (size_t i = 0; i < others.size(); i++) {
+    ASSERT_TRUE(others[i]) << i;
+    DWORD type = 0, size = sizeof(type);
+    EXPECT_TRUE(InternetQueryOptionW(others[i], INTERNET_OPTION_HANDLE_TYPE, &type, &size))
+        << "handle " << i << " was closed by someone else";
+  }
+  for (size_t i = others.size(); i-- > 0;) InternetCloseHandle(others[i]);
+  CloseHandle(givenUp);
+  CloseHandle(ended);
 }
 
 TEST_F(HttpGetTextTest, WorksFromBackgroundThreads) {
