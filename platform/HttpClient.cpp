@@ -98,15 +98,15 @@ std::wstring THttpClient::Get(const std::wstring& address) {
 namespace {
 
 std::mutex g_hookLock;
-std::function<void(THttpStep)> g_stepHook;  // guarded by g_hookLock
+THttpStepHook g_stepHook;  // guarded by g_hookLock
 
-void RunStepHook(THttpStep step) {
-  std::function<void(THttpStep)> hook;
+void RunStepHook(THttpStep step, const std::wstring& address) {
+  THttpStepHook hook;
   {
     std::lock_guard<std::mutex> hold(g_hookLock);
     hook = g_stepHook;
   }
-  if (hook) hook(step);
+  if (hook) hook(step, address);
 }
 
 // One request's answer, and what the caller and the request's thread share.
@@ -215,7 +215,7 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   // No single step (connecting, sending, waiting for the answer) may outlast the whole request.
   live();
   SetTimeouts(h, RemainingMs(deadline, address));
-  RunStepHook(THttpStep::BeforeSend);
+  RunStepHook(THttpStep::BeforeSend, address);
   live();
   if (!HttpSendRequestW(h, nullptr, 0, nullptr, 0)) throw connectError("cannot open");  // redirects followed
   live();
@@ -273,7 +273,7 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
 
 }  // namespace
 
-void SetHttpStepHookForTest(std::function<void(THttpStep)> hook) {
+void SetHttpStepHookForTest(THttpStepHook hook) {
   std::lock_guard<std::mutex> hold(g_hookLock);
   g_stepHook = std::move(hook);
 }
@@ -317,7 +317,7 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
         run->Finished.notify_all();
       }
       try {
-        RunStepHook(THttpStep::Ended);
+        RunStepHook(THttpStep::Ended, address);
       } catch (...) {
       }
     }).detach();

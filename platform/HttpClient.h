@@ -87,11 +87,13 @@ class THttpClient {
   std::wstring lastContentType_;
 };
 
-// Test seam: the steps of a request's own thread, reported on that thread. BeforeSend: just before
-// the request is sent, where WinINet resolves the host name without a bound of its own; Ended:
-// the thread is done with its handles and about to end. Null: nothing is called.
+// Test seam: the steps of a request's own thread, reported on that thread with the request's
+// address (requests of earlier calls may still be ending). BeforeSend: just before the request is
+// sent, where WinINet resolves the host name without a bound of its own; Ended: the thread is done
+// with its handles and about to end. Null: nothing is called.
 enum class THttpStep { BeforeSend, Ended };
-void SetHttpStepHookForTest(std::function<void(THttpStep)> hook);
+using THttpStepHook = std::function<void(THttpStep, const std::wstring& address)>;
+void SetHttpStepHookForTest(THttpStepHook hook);
 
 // Decodes a body by the charset named in a Content-Type value ("text/html; charset=GBK"), with the
 // system's code pages for legacy charsets (see DecodeHttpBody in core/HttpBodyText.h).

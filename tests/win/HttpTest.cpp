@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -138,39 +139,47 @@ TEST_F(HttpGetTextTest, ARequestEndsWithinItsTimeBoundWhateverTheServerDoes) {
 TEST_F(HttpGetTextTest, AfterTheTimeBoundTheRequestLeavesFreedHandleValuesAlone) {
   testsupport::TSilentServer silent;
   ASSERT_TRUE(silent.Listening());
-  HANDLE givenUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::vector<HINTERNET> others;  // opened by the stalled step, once the caller has given up
-  SetHttpStepHookForTest([&](THttpStep step) {
+  const std::wstring address = silent.Base() + L"/client/version.php?stalled";
+  // Shared with the request's thread, which may outlive a failing test.
+  struct TShared {
+    HANDLE givenUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::vector<HINTERNET> others;  // opened by the stalled step, once the caller has given up
+    ~TShared() {
+      for (size_t i = others.size(); i-- > 0;) InternetCloseHandle(others[i]);
+      CloseHandle(givenUp);
+      CloseHandle(ended);
+    }
+  };
+  auto shared = std::make_shared<TShared>();
+  SetHttpStepHookForTest([shared, address](THttpStep step, const std::wstring& of) {
+    if (of != address) return;  // a request of another test, still ending
     if (step == THttpStep::Ended) {
-      SetEvent(ended);
+      SetEvent(shared->ended);
       return;
     }
-    WaitForSingleObject(givenUp, 20000);  // resolving takes longer than the whole bound
+    WaitForSingleObject(shared->givenUp, 20000);  // resolving takes longer than the whole bound
     HINTERNET session = InternetOpenW(L"other", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
-    others.push_back(session);
+    shared->others.push_back(session);
     for (int i = 0; i < 12; i++)
-      others.push_back(InternetConnectW(session, L"127.0.0.1", 1, nullptr, nullptr,
-                                        INTERNET_SERVICE_HTTP, 0, 0));
+      shared->others.push_back(InternetConnectW(session, L"127.0.0.1", 1, nullptr, nullptr,
+                                                INTERNET_SERVICE_HTTP, 0, 0));
   });
   THttpLimits limits;
   limits.TotalMs = 300;
   THttpClient client(L"Mozilla/5.0", limits);
-  EXPECT_THROW(client.Get(silent.Base() + L"/client/version.php"), EHttpLimitError);
-  SetEvent(givenUp);
-  const bool threadEnded = WaitForSingleObject(ended, 20000) == WAIT_OBJECT_0;
+  EXPECT_THROW(client.Get(address), EHttpLimitError);
+  SetEvent(shared->givenUp);
+  const bool threadEnded = WaitForSingleObject(shared->ended, 20000) == WAIT_OBJECT_0;
   SetHttpStepHookForTest(nullptr);
-  EXPECT_TRUE(threadEnded);
-  ASSERT_EQ(others.size(), 13u);
-  for (size_t i = 0; i < others.size(); i++) {
-    ASSERT_TRUE(others[i]) << i;
+  ASSERT_TRUE(threadEnded);
+  ASSERT_EQ(shared->others.size(), 13u);
+  for (size_t i = 0; i < shared->others.size(); i++) {
+    ASSERT_TRUE(shared->others[i]) << i;
     DWORD type = 0, size = sizeof(type);
-    EXPECT_TRUE(InternetQueryOptionW(others[i], INTERNET_OPTION_HANDLE_TYPE, &type, &size))
+    EXPECT_TRUE(InternetQueryOptionW(shared->others[i], INTERNET_OPTION_HANDLE_TYPE, &type, &size))
         << "handle " << i << " was closed by someone else";
   }
-  for (size_t i = others.size(); i-- > 0;) InternetCloseHandle(others[i]);
-  CloseHandle(givenUp);
-  CloseHandle(ended);
 }
 
 TEST_F(HttpGetTextTest, WorksFromBackgroundThreads) {
