@@ -63,3 +63,44 @@ bool IsSafeCacheFolder(const std::wstring& folder,
 }
 
 bool IsFullyQualifiedPath(const std::wstring& path) { return !ParsePath(path).empty(); }
+
+std::wstring StripFinalPathPrefix(const std::wstring& path) {
+  const std::wstring unc = L"\\\\?\\UNC\\";
+  if (path.size() > unc.size() && AsciiLower(path.substr(0, unc.size())) == AsciiLower(unc))
+    return L"\\\\" + path.substr(unc.size());
+  // "\\?\C:\..." (a drive letter and a colon right after the prefix).
+  if (path.size() >= 6 && path.compare(0, 4, L"\\\\?\\") == 0 && path[5] == L':' &&
+      ((path[4] >= L'A' && path[4] <= L'Z') || (path[4] >= L'a' && path[4] <= L'z')))
+    return path.substr(4);
+  return path;
+}
+
+namespace {
+
+bool IsLocalServer(const std::wstring& server, const std::wstring& computerName) {
+  const std::wstring name = AsciiLower(server);
+  if (name.empty()) return false;
+  if (name == L"localhost" || name.compare(0, 4, L"127.") == 0) return true;
+  if (name == L"::1" || name == L"[::1]" || name == L"0:0:0:0:0:0:0:1" ||
+      name == L"0--1.ipv6-literal.net")
+    return true;
+  return !computerName.empty() && name == AsciiLower(computerName);
+}
+
+}  // namespace
+
+std::wstring LocalFormOfPath(const std::wstring& path, const std::wstring& computerName) {
+  const std::vector<std::wstring> parts = ParsePath(path);
+  if (parts.empty() || parts[0].compare(0, 2, L"\\\\") != 0) return path;  // not a share
+  const size_t slash = parts[0].find(L'\\', 2);
+  const std::wstring server = parts[0].substr(2, slash - 2);
+  const std::wstring share = parts[0].substr(slash + 1);
+  if (!IsLocalServer(server, computerName)) return path;
+  // An administrative drive share, "C$": the drive itself.
+  if (share.size() != 2 || share[1] != L'$' || share[0] < L'a' || share[0] > L'z')
+    return std::wstring();
+  std::wstring local(1, static_cast<wchar_t>(share[0] - L'a' + L'A'));
+  local += L":\\";
+  for (size_t i = 1; i < parts.size(); i++) local += parts[i] + L"\\";
+  return local;
+}

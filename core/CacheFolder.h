@@ -1,8 +1,11 @@
 // Which folders the cache cleaner may empty. Pure: the caller passes the folder already expanded
-// and normalised (GetFullPathNameW) and the system's own folders that must never be emptied.
+// and normalised (GetFullPathNameW, or the final path of the opened folder) and the system's own
+// folders that must never be emptied.
 //
 // The cleaner deletes every file below the folder it is given, so a registry value that names a
-// drive root, a relative path or a system folder (or a folder above one) must never reach it.
+// drive root, a relative path or a system folder (or a folder above one) must never reach it. The
+// spelling alone does not tell where a folder lies (short names, links, shares back to this
+// machine): the caller judges the final path of the opened folder too (platform/CacheFolderCheck).
 #pragma once
 
 #include <string>
@@ -19,3 +22,14 @@ bool IsSafeCacheFolder(const std::wstring& folder,
 // True for "X:\..." and "\\server\share..." (not for "\\?\" or "\\.\" device paths): a path that
 // names the same place whatever the current drive and folder are.
 bool IsFullyQualifiedPath(const std::wstring& path);
+
+// A path as GetFinalPathNameByHandleW gives it ("\\?\C:\x", "\\?\UNC\srv\share\x") in its
+// ordinary form ("C:\x", "\\srv\share\x"). Other forms (a volume path "\\?\Volume{...}\x") come
+// back unchanged; IsSafeCacheFolder refuses them.
+std::wstring StripFinalPathPrefix(const std::wstring& path);
+
+// A UNC path back to this machine (server "localhost", "127.x.x.x", "::1" in its forms, or
+// `computerName`) as the local path it names, its steps in lower case: "\\localhost\C$\X" is
+// "C:\x\". Where another share of this machine leads cannot be told from its name: empty
+// (refused). Other paths come back unchanged.
+std::wstring LocalFormOfPath(const std::wstring& path, const std::wstring& computerName);

@@ -8,6 +8,7 @@
 #include "core/Params.h"
 #include "forms/FrmBrowser.h"
 #include "platform/Application.h"
+#include "platform/CacheFolderCheck.h"
 #include "platform/SysUtils.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUISkin.h"
@@ -29,57 +30,26 @@ bool IsKeptFile(const std::wstring& path) {
   return ext == L"txt" || ext == L"dat" || ext == L"ini";
 }
 
-// The path of an open file or folder as the system resolved it ("\\?\C:\..."), links followed
-// up to the object itself; empty when it cannot be had.
-std::wstring FinalPath(HANDLE handle) {
-  std::wstring path(MAX_PATH, L'\0');
-  for (int attempt = 0; attempt < 2; attempt++) {
-    const DWORD n = GetFinalPathNameByHandleW(handle, &path[0], static_cast<DWORD>(path.size()),
-                                              FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-    if (n == 0) return std::wstring();
-    if (n < path.size()) {
-      path.resize(n);
-      return path;
-    }
-    path.assign(n + 1, L'\0');
-  }
-  return std::wstring();
-}
-
-// Where the cache folder really lies (its links resolved), or empty when it cannot be opened.
-std::wstring FinalFolderPath(const std::wstring& folder) {
-  HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return std::wstring();
-  std::wstring path = FinalPath(handle);
-  CloseHandle(handle);
-  if (!path.empty() && path.back() != L'\\') path += L'\\';
-  return path;
-}
-
-// Deletes one file of the cache folder whose resolved path is `finalRoot`, and never what a link
-// points to: the file itself is opened (a link is not followed where the system allows it), its
-// resolved path must lie below the cache folder (a Unix link under Wine resolves to its target and
-// is left alone), and it is deleted through that very handle, so nothing can be swapped in
-// between. False when it was not deleted (in use, read-only, outside).
+// Deletes one file of the cache folder whose final path is `finalRoot` (ordinary form, with a
+// trailing `\`), and never what a link points to: the file itself is opened (a link is not
+// followed where the system allows it), its resolved path must lie below the cache folder (a Unix
+// link under Wine resolves to its target and is left alone), and it is deleted through that very
+// handle, so nothing can be swapped in between. False when it was not deleted (in use, read-only,
+// outside).
 bool DeleteCacheFile(const std::wstring& path, const std::wstring& finalRoot) {
   if (finalRoot.empty()) return false;
-  HANDLE handle = CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                              OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  bool deleted = false;
-  const std::wstring resolved = FinalPath(handle);
-  if (resolved.size() > finalRoot.size() &&
+  TFileHandle file(CreateFileW(path.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!file.valid()) return false;
+  const std::wstring resolved = FinalPathOf(file.get());
+  if (resolved.size() <= finalRoot.size() ||
       CompareStringOrdinal(resolved.c_str(), static_cast<int>(finalRoot.size()), finalRoot.c_str(),
-                           static_cast<int>(finalRoot.size()), TRUE) == CSTR_EQUAL) {
-    FILE_DISPOSITION_INFO disposition = {TRUE};
-    deleted = SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
-                                         sizeof(disposition)) != FALSE;
-  }
-  CloseHandle(handle);
-  return deleted;
+                           static_cast<int>(finalRoot.size()), TRUE) != CSTR_EQUAL)
+    return false;
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  return SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                    sizeof(disposition)) != FALSE;
 }
 
 // A URL-cache enumeration, closed with FindCloseUrlCache.
@@ -257,7 +227,15 @@ void TFFrmDeleteCache::SetLabel(const std::wstring& caption) {
 void TFFrmDeleteCache::FilePass(const std::wstring& folder) {
   files_.clear();
   searchCount_ = 0;
-  CollectFiles(folder, L"*.*");
+  // Judged again as it is now, by where it really lies; the search and the deletion then work
+  // below that final path only. A folder that has become a link or a protected place since it
+  // was read is treated as an unknown folder.
+  std::wstring finalRoot;
+  switch (CheckCacheFolder(folder, finalRoot)) {
+    case TCacheFolderVerdict::Refused: return CacheEntryPass();
+    case TCacheFolderVerdict::Missing: break;  // nothing to find
+    case TCacheFolderVerdict::Safe: CollectFiles(finalRoot, L"*.*"); break;
+  }
   if (Stopped()) return;  // cancelled while searching: nothing deleted, nothing said
   const size_t n = files_.size();
   pb1.SetMax(100);
@@ -268,7 +246,6 @@ void TFFrmDeleteCache::FilePass(const std::wstring& folder) {
     return;
   }
   const std::wstring total = IntToStr(n);
-  const std::wstring finalRoot = FinalFolderPath(folder);
   size_t deleted = 0;
   for (size_t i = 0; i < n; i++) {
     if (Stopped()) return;
@@ -340,18 +317,19 @@ void TFFrmDeleteCache::CacheEntryPass() {
   }
   if (Stopped()) return;
   pb1.SetPosition(pb1.Max());
-  ReportDeleted(deleted, L"清除缓存完成，共清除：", Application.Title(), 0);
+  if (n == 0)  // an empty cache: as for an empty folder
+    MessageBoxW(Handle(), kNothingToClean, kNoticeCaption, MB_ICONINFORMATION | MB_OK);
+  else
+    ReportDeleted(deleted, L"清除缓存完成，共清除：", Application.Title(), 0);
   Close();
 }
 
 void TFFrmDeleteCache::ReportDeleted(size_t deleted, const std::wstring& doneText,
                                      const std::wstring& caption, UINT icon) {
-  // Only what was really deleted counts; none at all is the "nothing to clean" notice.
-  if (deleted == 0)
-    MessageBoxW(Handle(), kNothingToClean, kNoticeCaption, MB_ICONINFORMATION | MB_OK);
-  else
-    MessageBoxW(Handle(), (doneText + IntToStr(deleted) + L"条！").c_str(), caption.c_str(),
-                icon | MB_OK);
+  // Only what was really deleted counts, none included: files that were found but could not be
+  // deleted are no empty cache.
+  MessageBoxW(Handle(), (doneText + IntToStr(deleted) + L"条！").c_str(), caption.c_str(),
+              icon | MB_OK);
 }
 
 void TFFrmDeleteCache::CancelClick(TstdUIBase* sender, const std::wstring& /*ctlName*/) {

@@ -6,10 +6,12 @@
 // run happens on the user-interface thread inside CleanCache and handles waiting messages as it
 // goes, so the dialog repaints, can be dragged, and both of its buttons cancel at any point.
 //
-// The file pass never leaves the folder: it does not descend into reparse points (junctions,
-// symbolic links), and deletes a file only through a handle of the file itself whose resolved
-// path lies in the folder (never what a link points to). Both passes report the number of files
-// (entries) actually deleted, and "nothing to clean" when that is none.
+// The file pass never leaves the folder: the folder is judged by where it really lies (not a
+// link itself, not a protected folder or one above it: platform/CacheFolderCheck.h), the search
+// does not descend into reparse points (junctions, symbolic links), and a file is deleted only
+// through a handle of the file itself whose resolved path lies in the folder (never what a link
+// points to). Both passes report the number of files (entries) actually deleted, 0 included;
+// "nothing to clean" only when nothing was found.
 //
 // Layout (343 x 126, borderless): one skinned container over the whole client area with the
 // dialog background "img_frmback", the close button "btn_close", the label "lab_text" and the
@@ -68,7 +70,7 @@ class TFFrmDeleteCache : public TForm {
   // A run stops when it was cancelled or the program is ending.
   bool Stopped() const;
   void SetLabel(const std::wstring& caption);
-  // The final report: how many were deleted, or "nothing to clean" when none was.
+  // The final report: how many were deleted (0 when none of those found could be).
   void ReportDeleted(size_t deleted, const std::wstring& doneText, const std::wstring& caption,
                      UINT icon);
   void CenterOverOwner();

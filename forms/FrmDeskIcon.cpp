@@ -43,7 +43,9 @@ void ShowOnDesktop(TForm& form) {
 }
 
 TFFrmDeskIcon::TFFrmDeskIcon() : TForm(L"TFFrmDeskIcon"), tmr1(this) {
-  StartOwnExecutable = RunOwnExecutable;
+  StartOwnExecutable = [](const std::wstring& parameters) {
+    return RunOwnExecutable(parameters);
+  };
 }
 
 void TFFrmDeskIcon::CreateParams(TCreateParams& params) {

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -15,14 +16,6 @@
 #include "core/Params.h"
 
 namespace {
-
-// Closes a WinINet handle on every path.
-struct InternetHandleCloser {
-  void operator()(void* h) const {
-    if (h) InternetCloseHandle(static_cast<HINTERNET>(h));
-  }
-};
-using ScopedInternetHandle = std::unique_ptr<void, InternetHandleCloser>;
 
 std::string Narrow(const std::wstring& text) {
   std::string out;
@@ -104,40 +97,89 @@ std::wstring THttpClient::Get(const std::wstring& address) {
 
 namespace {
 
+std::mutex g_hookLock;
+THttpStepHook g_stepHook;  // guarded by g_hookLock
+
+void RunStepHook(THttpStep step, const std::wstring& address) {
+  THttpStepHook hook;
+  {
+    std::lock_guard<std::mutex> hold(g_hookLock);
+    hook = g_stepHook;
+  }
+  if (hook) hook(step, address);
+}
+
 // One request's answer, and what the caller and the request's thread share.
 struct TRequestRun {
   std::mutex Lock;
   std::condition_variable Finished;
   bool Done = false;
+  // The caller gave up and closed the session. That also freed every handle opened on it, and
+  // WinINet hands freed handle values out again: from then on the request's thread must not touch
+  // (nor close) its handles, which may by now belong to another thread.
+  bool Cancelled = false;
   HINTERNET Session = nullptr;  // owned; closed by whichever side lets go of it first
   std::string Body;
   DWORD Status = 0;
   std::wstring ContentType;
   std::exception_ptr Error;
 
-  // Closes the session once (cancelling what runs on it where WinINet can).
-  void CloseSession() {
+  // The caller's cancel at the time bound: closes the session (cancelling what runs on it where
+  // WinINet can) and tells the request's thread to let go of its handles.
+  void Cancel() {
     HINTERNET session;
     {
       std::lock_guard<std::mutex> hold(Lock);
+      Cancelled = true;
       session = Session;
       Session = nullptr;
     }
     if (session) InternetCloseHandle(session);
   }
-  ~TRequestRun() { CloseSession(); }
+  // Throws once the caller has cancelled: called before each use of the request's handles.
+  void ThrowIfCancelled(const std::wstring& address) {
+    std::lock_guard<std::mutex> hold(Lock);
+    if (Cancelled) throw EHttpLimitError("HTTP: " + Narrow(address) + " was cancelled");
+  }
+  ~TRequestRun() {
+    if (Session) InternetCloseHandle(Session);
+  }
 };
 
-// The GET itself, on `session`: reads status, Content-Type and the body within the limits.
-std::string FetchBytes(HINTERNET session, const std::wstring& address, const THttpLimits& limits,
-                       ULONGLONG deadline, DWORD& statusOut, std::wstring& contentTypeOut) {
+// A handle the request's thread opened on the session: closed when the thread is done with it,
+// or only let go of when the caller cancelled (closing the session freed it already).
+class TChildHandle {
+ public:
+  TChildHandle(TRequestRun& run, HINTERNET handle) : run_(run), handle_(handle) {}
+  ~TChildHandle() {
+    // Under the lock, so the caller cannot close the session (and free this) at the same time.
+    std::lock_guard<std::mutex> hold(run_.Lock);
+    if (handle_ && !run_.Cancelled) InternetCloseHandle(handle_);
+  }
+  TChildHandle(const TChildHandle&) = delete;
+  TChildHandle& operator=(const TChildHandle&) = delete;
+  HINTERNET get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr; }
+
+ private:
+  TRequestRun& run_;
+  HINTERNET handle_;  // owned unless cancelled
+};
+
+// The GET itself, on `session`: reads status, Content-Type and the body within the limits. Each
+// use of the request's handles is preceded by a check that the caller has not cancelled.
+std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& address,
+                       const THttpLimits& limits, ULONGLONG deadline, DWORD& statusOut,
+                       std::wstring& contentTypeOut) {
   auto connectError = [&](const char* what) {
     const DWORD code = GetLastError();
+    run.ThrowIfCancelled(address);  // the failure came from the cancel
     RemainingMs(deadline, address);  // a time-out of the whole request is reported as such
     return EHttpConnectError("HTTP: " + std::string(what) + " " + Narrow(address) + " (error " +
                                  std::to_string(code) + ")",
                              code);
   };
+  auto live = [&] { run.ThrowIfCancelled(address); };
 
   // The request is opened step by step (rather than with InternetOpenUrl) so that its time-outs
   // are set on its own handle before anything is sent.
@@ -157,22 +199,26 @@ std::string FetchBytes(HINTERNET session, const std::wstring& address, const THt
   if (object.empty()) object = L"/";
   const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
-  ScopedInternetHandle connection(InternetConnectW(session, host.c_str(),
-                                                   parts.nPort, nullptr, nullptr,
-                                                   INTERNET_SERVICE_HTTP, 0, 0));
+  live();
+  TChildHandle connection(run, InternetConnectW(session, host.c_str(), parts.nPort, nullptr,
+                                                nullptr, INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) throw connectError("cannot open");
   const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                       INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_UI |
                       INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP |
                       INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS | (secure ? INTERNET_FLAG_SECURE : 0);
-  ScopedInternetHandle request(HttpOpenRequestW(static_cast<HINTERNET>(connection.get()), L"GET",
-                                                object.c_str(), nullptr, nullptr, nullptr, flags,
-                                                0));
+  live();
+  TChildHandle request(run, HttpOpenRequestW(connection.get(), L"GET", object.c_str(), nullptr,
+                                             nullptr, nullptr, flags, 0));
   if (!request) throw connectError("cannot open");
-  HINTERNET h = static_cast<HINTERNET>(request.get());
+  HINTERNET h = request.get();
   // No single step (connecting, sending, waiting for the answer) may outlast the whole request.
+  live();
   SetTimeouts(h, RemainingMs(deadline, address));
+  RunStepHook(THttpStep::BeforeSend, address);
+  live();
   if (!HttpSendRequestW(h, nullptr, 0, nullptr, 0)) throw connectError("cannot open");  // redirects followed
+  live();
 
   const std::wstring finalUrl = FinalUrl(h);
   if (!finalUrl.empty() && !IsHttpAddress(finalUrl))
@@ -203,12 +249,14 @@ std::string FetchBytes(HINTERNET session, const std::wstring& address, const THt
   char chunk[16384];
   for (;;) {
     DWORD wait = RemainingMs(deadline, address);
+    live();
     InternetSetOptionW(h, INTERNET_OPTION_RECEIVE_TIMEOUT, &wait, sizeof(wait));
     // Wait for what has arrived, then read only that: a read of more would wait until the whole
     // buffer is filled, however slowly the server sends it.
     DWORD available = 0;
     if (!InternetQueryDataAvailable(h, &available, 0, 0)) throw connectError("reading");
     if (available == 0) break;
+    live();
     DWORD read = 0;
     if (!InternetReadFile(h, chunk, available < sizeof(chunk) ? available : sizeof(chunk), &read))
       throw connectError("reading");
@@ -224,6 +272,11 @@ std::string FetchBytes(HINTERNET session, const std::wstring& address, const THt
 }
 
 }  // namespace
+
+void SetHttpStepHookForTest(THttpStepHook hook) {
+  std::lock_guard<std::mutex> hold(g_hookLock);
+  g_stepHook = std::move(hook);
+}
 
 std::string THttpClient::GetBytes(const std::wstring& address) {
   lastStatus_ = 0;
@@ -248,7 +301,8 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
         if (!session) throw EHttpLimitError("HTTP: cancelled before it started");
         DWORD status = 0;
         std::wstring contentType;
-        std::string body = FetchBytes(session, address, limits, deadline, status, contentType);
+        std::string body =
+            FetchBytes(*run, session, address, limits, deadline, status, contentType);
         std::lock_guard<std::mutex> hold(run->Lock);
         run->Body = std::move(body);
         run->Status = status;
@@ -257,9 +311,15 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
         std::lock_guard<std::mutex> hold(run->Lock);
         run->Error = std::current_exception();  // handed to the caller; nothing leaves the thread
       }
-      std::lock_guard<std::mutex> hold(run->Lock);
-      run->Done = true;
-      run->Finished.notify_all();
+      {
+        std::lock_guard<std::mutex> hold(run->Lock);
+        run->Done = true;
+        run->Finished.notify_all();
+      }
+      try {
+        RunStepHook(THttpStep::Ended, address);
+      } catch (...) {
+      }
     }).detach();
   } catch (const std::system_error&) {
     throw EHttpConnectError("HTTP: no thread for the request", ERROR_NOT_ENOUGH_MEMORY);
@@ -269,7 +329,7 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
   std::unique_lock<std::mutex> hold(run->Lock);
   if (!run->Finished.wait_for(hold, bound, [&] { return run->Done; })) {
     hold.unlock();
-    run->CloseSession();
+    run->Cancel();
     throw EHttpLimitError("HTTP: " + Narrow(address) + " took too long");
   }
   if (run->Error) std::rethrow_exception(run->Error);

@@ -18,11 +18,14 @@
 // the whole answer (a server can trickle its headers a byte at a time). At the bound the session
 // is closed, which cancels the request where WinINet supports that, and the caller gets
 // EHttpLimitError at once; a request that cannot be cancelled ends on its own thread later.
+// Closing the session frees the handles opened on it, and WinINet gives their values out again:
+// after a cancel the request's thread no longer uses its handles and lets go of them unclosed.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -83,6 +86,14 @@ class THttpClient {
   DWORD lastStatus_ = 0;
   std::wstring lastContentType_;
 };
+
+// Test seam: the steps of a request's own thread, reported on that thread with the request's
+// address (requests of earlier calls may still be ending). BeforeSend: just before the request is
+// sent, where WinINet resolves the host name without a bound of its own; Ended: the thread is done
+// with its handles and about to end. Null: nothing is called.
+enum class THttpStep { BeforeSend, Ended };
+using THttpStepHook = std::function<void(THttpStep, const std::wstring& address)>;
+void SetHttpStepHookForTest(THttpStepHook hook);
 
 // Decodes a body by the charset named in a Content-Type value ("text/html; charset=GBK"), with the
 // system's code pages for legacy charsets (see DecodeHttpBody in core/HttpBodyText.h).

@@ -1,16 +1,17 @@
 #include "platform/SysUtils.h"
 
 #include <shellapi.h>
-#include <shlobj.h>
 #include <urlmon.h>
 #include <wininet.h>
 
+#include <atomic>
 #include <vector>
 
 #include "core/CacheFolder.h"
 #include "core/ListViewRecord.h"
 #include "core/Params.h"
 #include "platform/Application.h"
+#include "platform/CacheFolderCheck.h"
 #include "platform/HttpClient.h"
 
 DWORD GetCacheFileName(const std::wstring& address, std::wstring& localFile) {
@@ -91,24 +92,41 @@ std::wstring HttpGetText(const std::wstring& address) {
   return client.Get(address);
 }
 
-bool RunProgram(const std::wstring& target) {
-  // ShellExecuteExW rather than ShellExecuteW only to keep the shell's own error box away: a
-  // failure is reported through the result alone.
+namespace {
+
+std::atomic<TShellExecuteEx> g_shellExecute{nullptr};  // null: ShellExecuteExW
+
+// The shell's "open" of `file`. ShellExecuteExW rather than ShellExecuteW only to keep the shell's
+// own error box away: a failure is reported through the result alone. SEE_MASK_NOASYNC: the
+// callers include threads that end right after this returns (the update check, the tip thread),
+// and the shell may otherwise still be handing the start over on that thread.
+bool ShellOpen(HWND owner, const std::wstring& file, const wchar_t* parameters, int show) {
   SHELLEXECUTEINFOW info = {};
   info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_FLAG_NO_UI;
+  info.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC;
+  info.hwnd = owner;
   info.lpVerb = L"open";
-  info.lpFile = target.c_str();
-  info.nShow = SW_SHOWNORMAL;
-  if (!ShellExecuteExW(&info)) return false;
+  info.lpFile = file.c_str();
+  info.lpParameters = parameters;
+  info.nShow = show;
+  const TShellExecuteEx call = g_shellExecute.load();
+  if (!(call ? call : &ShellExecuteExW)(&info)) return false;
   return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
 }
 
-bool RunOwnExecutable(const std::wstring& parameters) {
-  return RunOwnExecutableFrom(nullptr, parameters);
+}  // namespace
+
+void SetShellExecuteForTest(TShellExecuteEx call) { g_shellExecute = call; }
+
+bool RunProgram(const std::wstring& target) {
+  return ShellOpen(nullptr, target, nullptr, SW_SHOWNORMAL);
 }
 
-bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters) {
+bool RunOwnExecutable(const std::wstring& parameters, int show) {
+  return RunOwnExecutableFrom(nullptr, parameters, show);
+}
+
+bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters, int show) {
   // The module path can exceed MAX_PATH (long-path prefixes): grow the buffer until it fits.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -121,16 +139,7 @@ bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters) {
     if (path.size() >= 32768) return false;
     path.resize(path.size() * 2);
   }
-  SHELLEXECUTEINFOW info = {};
-  info.cbSize = sizeof(info);
-  info.fMask = SEE_MASK_FLAG_NO_UI;
-  info.hwnd = owner;
-  info.lpVerb = L"open";
-  info.lpFile = path.c_str();
-  info.lpParameters = parameters.c_str();
-  info.nShow = SW_SHOW;
-  if (!ShellExecuteExW(&info)) return false;
-  return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
+  return ShellOpen(owner, path, parameters.c_str(), show);
 }
 
 void WaitWithMessages(int total, int step) {
@@ -285,29 +294,6 @@ bool FindDesktopIcon(TListViewLayout layout, HWND listWindow, const std::wstring
   return false;
 }
 
-namespace {
-
-// The folders the cache cleaner must never empty (nor one above them), upper-cased like the folder
-// they are compared with: the user's profile, Windows, and both Program Files folders.
-std::vector<std::wstring> ProtectedFolders() {
-  std::vector<std::wstring> folders;
-  wchar_t path[MAX_PATH] = {};
-  for (int csidl : {CSIDL_PROFILE, CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_PROGRAM_FILES,
-                    CSIDL_PROGRAM_FILESX86})
-    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
-      folders.push_back(path);
-  // A 32-bit program sees "Program Files (x86)" above; the 64-bit one is named here.
-  for (const wchar_t* name : {L"ProgramW6432", L"USERPROFILE", L"SystemRoot"}) {
-    const DWORD n = GetEnvironmentVariableW(name, path, MAX_PATH);
-    if (n > 0 && n < MAX_PATH) folders.push_back(path);
-  }
-  for (std::wstring& folder : folders)
-    if (!folder.empty()) CharUpperBuffW(&folder[0], static_cast<DWORD>(folder.size()));
-  return folders;
-}
-
-}  // namespace
-
 std::wstring GetInternetCacheDir() {
   HKEY key = nullptr;
   if (RegOpenKeyExW(HKEY_CURRENT_USER,
@@ -339,5 +325,9 @@ std::wstring GetInternetCacheDir() {
   std::wstring upper = folder;
   CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
   if (!IsSafeCacheFolder(upper, ProtectedFolders())) return std::wstring();
+  // The spelling is fine; where it really leads must be too (short names, links, shares back to
+  // this machine). A folder that is not there yet is no danger: the cleaner finds nothing in it.
+  std::wstring finalPath;
+  if (CheckCacheFolder(folder, finalPath) == TCacheFolderVerdict::Refused) return std::wstring();
   return folder;
 }

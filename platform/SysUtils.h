@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 
@@ -37,14 +38,22 @@ void FindCachedFavicon(const std::wstring& pageAddress, std::wstring& iconAddres
 // request takes longer than 30 s.
 std::wstring HttpGetText(const std::wstring& address);
 
-// Shell "open" of an address, document or program, shown normally; true when the shell accepted.
+// Shell "open" of an address, document or program, shown normally (SW_SHOWNORMAL); true when the
+// shell accepted. The shell has finished with the start when this returns (SEE_MASK_NOASYNC), so
+// a thread may end right after.
 bool RunProgram(const std::wstring& target);
 
-// Starts another copy of this program through the shell ("open", shown) with `parameters` as its
-// command line; true when the shell accepted. Used for a second account and the desktop icon.
-bool RunOwnExecutable(const std::wstring& parameters);
+// Starts another copy of this program through the shell ("open", with the show command `show`)
+// with `parameters` as its command line; true when the shell accepted. Used for a second account
+// and the desktop icon. Like RunProgram, done with the start when it returns.
+bool RunOwnExecutable(const std::wstring& parameters, int show = SW_SHOW);
 // The same with `owner` (not owned; may be null) as the window the shell may show messages over.
-bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters);
+bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters, int show = SW_SHOW);
+
+// Test seam: the call that hands RunProgram's and RunOwnExecutable's starts to the shell
+// (ShellExecuteExW; null restores it). Set it only while no start runs.
+using TShellExecuteEx = BOOL(WINAPI*)(SHELLEXECUTEINFOW*);
+void SetShellExecuteForTest(TShellExecuteEx call);
 
 // Sleeps `total` milliseconds in steps of `step`, handling the thread's waiting messages after
 // every step and once more at the end.
@@ -73,6 +82,8 @@ bool FindDesktopIcon(TListViewLayout layout, HWND listWindow, const std::wstring
 
 // The browser cache folder from the user's shell folders ("Cache"), environment references
 // expanded, as a full path with a trailing `\`. Empty when it cannot be read, and for a folder the
-// cache cleaner must not empty: relative, a drive or share root, the user's profile, Windows,
-// Program Files, or a folder above one of them.
+// cache cleaner must not empty (see platform/CacheFolderCheck.h): relative, a drive or share root,
+// a protected folder (the user's profile, Desktop, Documents, both AppData roots, Windows, Program
+// Files, this program's folder) or a folder above one, by its spelling or by where it really
+// leads, or a folder that is itself a junction, symbolic link or mount point.
 std::wstring GetInternetCacheDir();

@@ -45,13 +45,17 @@ TShowTipResult ShowTipProcess(const std::function<bool(const std::wstring&)>& st
                                                  : TShowTipResult::StartRefused;
 }
 
+bool StartDeskIconProcess(const std::wstring& parameters) {
+  return RunOwnExecutable(parameters, SW_SHOWNORMAL);
+}
+
 void StartShowTipProcess() {
   try {
     std::thread([] {
       // Nothing may leave the thread: a failure just ends it.
       try {
         TScopedThreadCom com;
-        ShowTipProcess(RunOwnExecutable);
+        ShowTipProcess(StartDeskIconProcess);
       } catch (...) {
       }
     }).detach();

@@ -21,8 +21,11 @@ enum class TShowTipResult {
 };
 
 // The tip thread's steps, run on the calling thread. startOwnExecutable starts this program with
-// the given parameters and tells whether the shell accepted (RunOwnExecutable in the launcher).
+// the given parameters and tells whether the shell accepted (StartDeskIconProcess in the thread).
 TShowTipResult ShowTipProcess(const std::function<bool(const std::wstring&)>& startOwnExecutable);
+
+// The thread's start of this program: through the shell, shown normally (SW_SHOWNORMAL).
+bool StartDeskIconProcess(const std::wstring& parameters);
 
 // Starts the one-shot tip thread and returns at once; a thread that cannot be made is no error.
 void StartShowTipProcess();

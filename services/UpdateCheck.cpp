@@ -53,6 +53,7 @@ class TUpdateProcess {
     const TVersionReply read = ReadVersionReply(reply, AppVersion());
     switch (read.Verdict) {
       case TVersionVerdict::NotANumber:
+      case TVersionVerdict::RefusedUpdater:
         return Fail();
       case TVersionVerdict::UpToDate:
         if (userAsked_)

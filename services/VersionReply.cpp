@@ -88,8 +88,11 @@ TVersionReply ReadVersionReply(const std::wstring& reply, double ownVersion) {
   const std::wstring url = GetParamValue(reply, L"url");
   if (IsHttpAddress(url)) result.UpdaterUrl = url;  // never a local program, share or scheme
   const bool newer = result.Version > static_cast<float>(ownVersion);
-  result.Verdict =
-      newer && !result.UpdaterUrl.empty() ? TVersionVerdict::Newer : TVersionVerdict::UpToDate;
+  if (!newer || url.empty())
+    result.Verdict = TVersionVerdict::UpToDate;
+  else  // a newer version whose updater cannot be offered is no "up to date"
+    result.Verdict =
+        result.UpdaterUrl.empty() ? TVersionVerdict::RefusedUpdater : TVersionVerdict::Newer;
   return result;
 }
 

@@ -9,14 +9,15 @@
 
 enum class TVersionVerdict {
   NotANumber,  // "version" is missing or not a decimal number: the check failed
-  UpToDate,    // not newer, or newer without a usable updater address
+  UpToDate,    // not newer, or newer without an updater address
   Newer,       // newer, with an http/https updater address
+  RefusedUpdater,  // newer, but its updater address is no http/https address: the check failed
 };
 
 struct TVersionReply {
   TVersionVerdict Verdict = TVersionVerdict::NotANumber;
   float Version = 0;        // the reply's version (meaningless for NotANumber)
-  std::wstring UpdaterUrl;  // "url" when it is an http/https address, else empty
+  std::wstring UpdaterUrl;  // "url" when it is an http/https address, else empty (never opened)
 };
 
 // Reads a reply against the own version.

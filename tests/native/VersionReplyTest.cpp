@@ -33,15 +33,21 @@ TEST(VersionReply, VerdictsForTheRepliesTheServiceMayGive) {
       {L"|version=-3|url=" + url, TVersionVerdict::UpToDate, L"-3.00", url},
       {L"|url=https://example.com/u.exe|version=9|url=http://second|", TVersionVerdict::Newer,
        L"9.00", L"https://example.com/u.exe"},
-      // Updater addresses that are no web address count as none: never offered, never opened.
-      {L"|version=1.2|url=C:\\Windows\\notepad.exe|", TVersionVerdict::UpToDate, L"1.20", L""},
-      {L"|version=1.2|url=\\\\host\\share\\update.exe|", TVersionVerdict::UpToDate, L"1.20", L""},
-      {L"|version=1.2|url=file:///C:/Windows/notepad.exe|", TVersionVerdict::UpToDate, L"1.20",
+      // A newer version whose updater address is no web address: never offered nor opened, and
+      // no "up to date" either (the check failed).
+      {L"|version=1.2|url=C:\\Windows\\notepad.exe|", TVersionVerdict::RefusedUpdater, L"1.20",
        L""},
-      {L"|version=1.2|url=ftp://host/update.exe|", TVersionVerdict::UpToDate, L"1.20", L""},
-      {L"|version=1.2|url=javascript:alert(1)|", TVersionVerdict::UpToDate, L"1.20", L""},
-      {L"|version=1.2|url= http://host/u.exe|", TVersionVerdict::UpToDate, L"1.20", L""},
-      {L"|version=1.2|url=http://|", TVersionVerdict::UpToDate, L"1.20", L""},
+      {L"|version=1.2|url=\\\\host\\share\\update.exe|", TVersionVerdict::RefusedUpdater, L"1.20",
+       L""},
+      {L"|version=1.2|url=file:///C:/Windows/notepad.exe|", TVersionVerdict::RefusedUpdater,
+       L"1.20", L""},
+      {L"|version=1.2|url=ftp://host/update.exe|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      {L"|version=1.2|url=javascript:alert(1)|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      {L"|version=1.2|url= http://host/u.exe|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      {L"|version=1.2|url=http://|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      // Not newer: up to date, whatever the address.
+      {L"|version=1.1|url=C:\\Windows\\notepad.exe|", TVersionVerdict::UpToDate, L"1.10", L""},
+      {L"|version=0.9|url=file:///C:/u.exe|", TVersionVerdict::UpToDate, L"0.90", L""},
       // Not a number.
       {L"", TVersionVerdict::NotANumber, nullptr, L""},
       {L"|url=" + url + L"|", TVersionVerdict::NotANumber, nullptr, L""},
@@ -90,10 +96,14 @@ TEST(VersionReply, OnlyHttpAndHttpsUpdaterAddressesAreOffered) {
                {L"https://", false},       {L"http:/h/u.exe", false},  {L"httpx://h", false},
                {L"mailto:a@b", false},     {L"update.exe", false},     {L"", false},
                {L"\\\\host\\share\\u.exe", false}, {L"file:///C:/u.exe", false},
-               {L"C:\\u.exe", false}};
+               {L"C:\\u.exe", false}, {L" ", false}};
   for (const auto& c : cases) {
     const TVersionReply r = ReadVersionReply(std::wstring(L"|version=9|url=") + c.url + L"|", 1.1);
-    EXPECT_EQ(r.Verdict == TVersionVerdict::Newer, c.offered) << testing::PrintToString(std::wstring(c.url));
+    // No address at all is "up to date"; one that cannot be offered is a failed check.
+    const TVersionVerdict expected = c.offered    ? TVersionVerdict::Newer
+                                     : *c.url == 0 ? TVersionVerdict::UpToDate
+                                                   : TVersionVerdict::RefusedUpdater;
+    EXPECT_EQ(r.Verdict, expected) << testing::PrintToString(std::wstring(c.url));
     EXPECT_EQ(r.UpdaterUrl.empty(), !c.offered);
   }
 }

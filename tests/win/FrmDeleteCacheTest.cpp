@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <wininet.h>
+#include <winioctl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <set>
 
 #include "TestSupport.h"
 #include "UITestHost.h"
 #include "forms/FrmDeleteCache.h"
+#include "platform/SysUtils.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIbutton.h"
@@ -242,23 +246,34 @@ TEST_F(FrmDeleteCacheTest, FortyFiveFilesShowTheirProgressEveryTwentyFiles) {
   EXPECT_TRUE(cache.Files().empty());
 }
 
-TEST_F(FrmDeleteCacheTest, NothingToCleanWhenNoFileIsFoundOrNoneCanBeDeleted) {
+TEST_F(FrmDeleteCacheTest, NothingToCleanOnlyWhenNoFileIsFound) {
+  // Found but none deleted (kept kinds, a file held open): the true count, 0, not "nothing to
+  // clean".
   const struct {
     const char* name;
     std::vector<const wchar_t*> files;
+    bool lockFirst;             // the first file is held open without delete sharing
     const wchar_t* searchDone;  // the label after the search
+    const wchar_t* text;
   } cases[] = {
-      {"empty", {}, L"搜索缓存完成，共0条"},
-      {"kept-only", {L"index.dat", L"notes.txt", L"sub\\desktop.ini"}, L"正在清除缓存...(3/3)"},
+      {"empty", {}, false, L"搜索缓存完成，共0条", kNothingToClean},
+      {"kept-only", {L"index.dat", L"notes.txt", L"sub\\desktop.ini"}, false,
+       L"正在清除缓存...(3/3)", L"清除缓存完成，您本次共清除：0条！"},
+      {"locked", {L"in-use.js"}, true, L"正在清除缓存...(1/1)", L"清除缓存完成，您本次共清除：0条！"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     THostFolder cache(std::string("cache-") + c.name);
     for (const wchar_t* f : c.files) cache.Add(f);
+    HANDLE locked = INVALID_HANDLE_VALUE;
+    if (c.lockFirst)
+      locked = CreateFileW(cache.At(c.files[0]).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
     cacheValue_.Set(REG_SZ, cache.Path());
     const TMessageBoxView box = RunCleaner();
+    if (locked != INVALID_HANDLE_VALUE) CloseHandle(locked);
     EXPECT_EQ(box.caption, kNotice);
-    EXPECT_EQ(box.text, kNothingToClean);
+    EXPECT_EQ(box.text, c.text);
     EXPECT_TRUE(box.informationIcon);
     EXPECT_EQ(dialog_->lab_text->Caption(), c.searchDone);
     EXPECT_EQ(cache.Files().size(), c.files.size());
@@ -453,6 +468,124 @@ TEST_F(FrmDeleteCacheTest, RootLikeCacheFolderIsRefusedAndTheEntriesAreCleanedIn
   EXPECT_TRUE(Exists(sentinel));
   EXPECT_FALSE(InCache(url));
   DeleteFileW(sentinel.c_str());
+}
+
+// A junction made with the system's own call (FSCTL_SET_REPARSE_POINT), as "mklink /j" does;
+// false where the system offers none (Wine 8 does not).
+bool MakeJunction(const std::wstring& link, const std::wstring& target) {
+  if (!CreateDirectoryW(link.c_str(), nullptr)) return false;
+  HANDLE h = CreateFileW(link.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                         FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  std::wstring substitute = L"\\??\\" + target;
+  if (substitute.back() == L'\\') substitute.pop_back();
+  const std::wstring print = substitute.substr(4);
+  // The mount-point reparse record: tag, sizes, then both names, each ending in a NUL.
+  const USHORT subBytes = static_cast<USHORT>(substitute.size() * 2);
+  const USHORT printBytes = static_cast<USHORT>(print.size() * 2);
+  std::vector<BYTE> buffer(8 + 8 + subBytes + 2 + printBytes + 2, 0);
+  auto put16 = [&](size_t at, USHORT v) { memcpy(&buffer[at], &v, 2); };
+  const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+  memcpy(&buffer[0], &tag, 4);
+  put16(4, static_cast<USHORT>(buffer.size() - 8));
+  put16(8, 0);
+  put16(10, subBytes);
+  put16(12, static_cast<USHORT>(subBytes + 2));
+  put16(14, printBytes);
+  memcpy(&buffer[16], substitute.data(), subBytes);
+  memcpy(&buffer[16 + subBytes + 2], print.data(), printBytes);
+  DWORD returned = 0;
+  const BOOL ok = DeviceIoControl(h, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                                  static_cast<DWORD>(buffer.size()), nullptr, 0, &returned,
+                                  nullptr);
+  CloseHandle(h);
+  if (!ok) RemoveDirectoryW(link.c_str());
+  return ok != FALSE;
+}
+
+// The cache folder named in a way that leads somewhere the cleaner must never empty: the files
+// there stay, the folder is refused, and the cleaner cleans the URL cache instead.
+class FrmDeleteCacheFolderTest : public FrmDeleteCacheTest {
+ protected:
+  void SetUp() override {
+    FrmDeleteCacheTest::SetUp();
+    docs_ = std::make_unique<THostFolder>("cache-documents-folder");
+    docs_->Add(L"letter.js");
+    docs_->Add(L"photos\\holiday.png");
+    // The user's Documents are this folder: protected, whatever it is called.
+    documents_.Set(REG_SZ, docs_->Path());
+  }
+  void ExpectRefusedAndUntouched(const std::wstring& cacheValue) {
+    cacheValue_.Set(REG_SZ, cacheValue);
+    EXPECT_EQ(GetInternetCacheDir(), L"") << Narrow(cacheValue);
+    const std::wstring url = Unique(L"refused-folder.js");
+    ASSERT_TRUE(PutInCache(url));
+    const TMessageBoxView box = RunCleaner();
+    EXPECT_EQ(box.caption, kAppTitle) << "not the cache-entry pass: " << Narrow(box.text);
+    EXPECT_FALSE(InCache(url)) << "not the cache-entry pass";
+    EXPECT_EQ(docs_->Files(), (std::set<std::wstring>{L"letter.js", L"photos\\holiday.png"}));
+  }
+
+  TCacheFolderValue documents_{L"Personal"};
+  std::unique_ptr<THostFolder> docs_;
+};
+
+TEST_F(FrmDeleteCacheFolderTest, TheDocumentsFolderIsProtectedAndAFolderInsideItIsNot) {
+  ExpectRefusedAndUntouched(docs_->Path());
+  docs_->Add(L"cache\\inside.js");
+  cacheValue_.Set(REG_SZ, docs_->At(L"cache"));
+  EXPECT_EQ(GetInternetCacheDir(), docs_->At(L"cache\\"));
+  const TMessageBoxView box = RunCleaner();
+  EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：1条！");
+  EXPECT_EQ(docs_->Files(), (std::set<std::wstring>{L"letter.js", L"photos\\holiday.png"}));
+}
+
+TEST_F(FrmDeleteCacheFolderTest, AShortNameIsJudgedAsTheFolderItNames) {
+  wchar_t shortName[MAX_PATH] = {};
+  const DWORD n = GetShortPathNameW(docs_->Path().c_str(), shortName, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  ASSERT_LT(n, static_cast<DWORD>(MAX_PATH));
+  ASSERT_NE(std::wstring(shortName), docs_->Path()) << "no short name here";
+  ExpectRefusedAndUntouched(shortName);
+}
+
+TEST_F(FrmDeleteCacheFolderTest, ACacheFolderThatIsItselfALinkIsRefused) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "the links are made with the Linux ln";
+  // To the Documents, and to a folder nobody protects: neither is emptied through the link.
+  THostFolder outside("cache-link-target");
+  outside.Add(L"other.js");
+  THostFolder links("cache-links-parent");
+  ASSERT_TRUE(RunHostCommand("/bin/ln -s " + docs_->UnixPath() + " " + links.UnixPath() + "/docs"));
+  ASSERT_TRUE(
+      RunHostCommand("/bin/ln -s " + outside.UnixPath() + " " + links.UnixPath() + "/other"));
+  ExpectRefusedAndUntouched(links.At(L"docs"));
+  ExpectRefusedAndUntouched(links.At(L"other\\"));
+  EXPECT_EQ(outside.Files(), std::set<std::wstring>{L"other.js"});
+}
+
+TEST_F(FrmDeleteCacheFolderTest, ACacheFolderThatIsItselfAJunctionIsRefused) {
+  THostFolder links("cache-junction-parent");
+  if (!MakeJunction(links.At(L"docs"), docs_->Path()))
+    GTEST_SKIP() << "no junctions on this system (error " << GetLastError() << ")";
+  ExpectRefusedAndUntouched(links.At(L"docs"));
+}
+
+TEST_F(FrmDeleteCacheFolderTest, AShareBackToThisMachineIsJudgedAsTheLocalFolder) {
+  // Wine reaches "\\server\share" through <prefix>/dosdevices/unc/server/share: a share of this
+  // machine's Z: drive is made there for the test.
+  if (!RunningUnderWine()) GTEST_SKIP() << "the share is made in the Wine prefix";
+  wchar_t prefix[1024] = {};
+  const DWORD n = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
+  ASSERT_TRUE(n > 0 && n < 1024) << "WINEPREFIX is not set";
+  const std::string unc = Narrow(prefix) + "/dosdevices/unc/localhost";
+  ASSERT_TRUE(RunHostCommand("/bin/mkdir -p " + unc + " && /bin/ln -sfn ../../z: '" + unc + "/Z$'"));
+  // docs_->Path() is "Z:\\work\\...": the same folder through the share.
+  const std::wstring viaShare = L"\\\\localhost\\Z$" + docs_->Path().substr(2);
+  const bool reachable = GetFileAttributesW((viaShare + L"letter.js").c_str()) !=
+                         INVALID_FILE_ATTRIBUTES;
+  if (reachable) ExpectRefusedAndUntouched(viaShare);
+  RunHostCommand("/bin/rm -f '" + unc + "/Z$'");
+  ASSERT_TRUE(reachable) << Narrow(viaShare) << " does not reach the folder";
 }
 
 // ---- the dialog itself

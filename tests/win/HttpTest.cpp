@@ -4,7 +4,9 @@
 #include <windows.h>
 #include <wininet.h>
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include "SilentServer.h"
 #include "TestSupport.h"
@@ -128,6 +130,56 @@ TEST_F(HttpGetTextTest, ARequestEndsWithinItsTimeBoundWhateverTheServerDoes) {
   THttpClient client(L"Mozilla/5.0", limits);
   EXPECT_EQ(client.Get(base_ + L"/test/trickle?ms=50&bytes=10"), L"tttttttttt");
   EXPECT_EQ(client.Get(base_ + L"/test/trickle-headers?ms=50&bytes=10"), L"ok");
+}
+
+// A step WinINet does not bound (a slow name resolution) outlasts the time bound: the caller gives
+// up and closes the session, which frees the request's handles, and their values go to the next
+// handles opened anywhere in the process. The request's thread, when it goes on, must neither use
+// nor close them: here another thread's handles, opened meanwhile, stay open.
+TEST_F(HttpGetTextTest, AfterTheTimeBoundTheRequestLeavesFreedHandleValuesAlone) {
+  testsupport::TSilentServer silent;
+  ASSERT_TRUE(silent.Listening());
+  const std::wstring address = silent.Base() + L"/client/version.php?stalled";
+  // Shared with the request's thread, which may outlive a failing test.
+  struct TShared {
+    HANDLE givenUp = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE ended = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::vector<HINTERNET> others;  // opened by the stalled step, once the caller has given up
+    ~TShared() {
+      for (size_t i = others.size(); i-- > 0;) InternetCloseHandle(others[i]);
+      CloseHandle(givenUp);
+      CloseHandle(ended);
+    }
+  };
+  auto shared = std::make_shared<TShared>();
+  SetHttpStepHookForTest([shared, address](THttpStep step, const std::wstring& of) {
+    if (of != address) return;  // a request of another test, still ending
+    if (step == THttpStep::Ended) {
+      SetEvent(shared->ended);
+      return;
+    }
+    WaitForSingleObject(shared->givenUp, 20000);  // resolving takes longer than the whole bound
+    HINTERNET session = InternetOpenW(L"other", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0);
+    shared->others.push_back(session);
+    for (int i = 0; i < 12; i++)
+      shared->others.push_back(InternetConnectW(session, L"127.0.0.1", 1, nullptr, nullptr,
+                                                INTERNET_SERVICE_HTTP, 0, 0));
+  });
+  THttpLimits limits;
+  limits.TotalMs = 300;
+  THttpClient client(L"Mozilla/5.0", limits);
+  EXPECT_THROW(client.Get(address), EHttpLimitError);
+  SetEvent(shared->givenUp);
+  const bool threadEnded = WaitForSingleObject(shared->ended, 20000) == WAIT_OBJECT_0;
+  SetHttpStepHookForTest(nullptr);
+  ASSERT_TRUE(threadEnded);
+  ASSERT_EQ(shared->others.size(), 13u);
+  for (size_t i = 0; i < shared->others.size(); i++) {
+    ASSERT_TRUE(shared->others[i]) << i;
+    DWORD type = 0, size = sizeof(type);
+    EXPECT_TRUE(InternetQueryOptionW(shared->others[i], INTERNET_OPTION_HANDLE_TYPE, &type, &size))
+        << "handle " << i << " was closed by someone else";
+  }
 }
 
 TEST_F(HttpGetTextTest, WorksFromBackgroundThreads) {

@@ -2,6 +2,10 @@
 // the 64-bit check.
 #include <gtest/gtest.h>
 
+#include <shlobj.h>
+
+#include <functional>
+
 #include "LinkRecorder.h"
 #include "TestSupport.h"
 #include "platform/SysUtils.h"
@@ -72,6 +76,41 @@ TEST(GetInternetCacheDir, RefusesRootsRelativePathsAndSystemFolders) {
   EXPECT_EQ(GetInternetCacheDir(), L"C:\\Other\\");
   value.Set(REG_SZ, L"\\\\server\\share\\cache");
   EXPECT_EQ(GetInternetCacheDir(), L"\\\\server\\share\\cache\\");
+}
+
+// The user's own folders and the program's folder are as protected as the profile: none of them,
+// nor a folder above one, is a cache folder. A folder inside Local AppData is: that is where
+// browser caches live.
+TEST(GetInternetCacheDir, RefusesTheUsersFoldersAndTheProgramsOwnFolder) {
+  TCacheFolderValue value;
+  std::vector<std::wstring> refused;
+  for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA}) {
+    wchar_t path[MAX_PATH] = {};
+    ASSERT_EQ(SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path), S_OK) << csidl;
+    refused.push_back(path);
+  }
+  wchar_t exe[MAX_PATH] = {};
+  ASSERT_GT(GetModuleFileNameW(nullptr, exe, MAX_PATH), 0u);
+  std::wstring exeFolder = exe;
+  exeFolder.resize(exeFolder.find_last_of(L'\\'));
+  refused.push_back(exeFolder);
+  refused.push_back(exeFolder + L"\\..");
+  for (const std::wstring& folder : refused) {
+    value.Set(REG_SZ, folder);
+    EXPECT_EQ(GetInternetCacheDir(), L"") << Narrow(folder);
+    value.Set(REG_SZ, folder + L"\\");
+    EXPECT_EQ(GetInternetCacheDir(), L"") << Narrow(folder);
+  }
+  wchar_t local[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local),
+            S_OK);
+  const std::wstring inside = std::wstring(local) + L"\\launcher-test-cache-inside";
+  CreateDirectoryW(inside.c_str(), nullptr);
+  value.Set(REG_SZ, inside);
+  EXPECT_EQ(GetInternetCacheDir(), inside + L"\\");
+  value.Set(REG_SZ, exeFolder + L"\\launcher-test-cache-below");  // below the program: allowed
+  EXPECT_EQ(GetInternetCacheDir(), exeFolder + L"\\launcher-test-cache-below\\");
+  RemoveDirectoryW(inside.c_str());
 }
 
 TEST(WaitWithMessages, SleepsInStepsAndKeepsMessagesFlowing) {
@@ -149,6 +188,47 @@ TEST(RunProgram, OpensAddressesThroughTheShellAndReportsFailure) {
   // No such file: false, and no message box stays behind.
   EXPECT_FALSE(RunProgram(L"C:\\no\\such\\file-for-the-launcher.exe"));
   EXPECT_EQ(WindowsOfClass(L"#32770").size(), 0u);
+}
+
+SHELLEXECUTEINFOW g_lastStart;
+std::wstring g_lastFile, g_lastParameters;
+
+BOOL WINAPI RecordStart(SHELLEXECUTEINFOW* info) {
+  g_lastStart = *info;
+  g_lastFile = info->lpFile ? info->lpFile : L"";
+  g_lastParameters = info->lpParameters ? info->lpParameters : L"";
+  info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+  return TRUE;
+}
+
+// Both starts may come from threads that end right after them (the update check, the tip thread):
+// the shell is done with the start when the call returns (SEE_MASK_NOASYNC), and shows no error
+// box of its own.
+TEST(RunProgram, TheShellIsDoneWithTheStartWhenItReturns) {
+  SetShellExecuteForTest(&RecordStart);
+  const struct {
+    const char* name;
+    std::function<bool()> start;
+    int show;
+    bool ownExecutable;
+  } cases[] = {
+      {"RunProgram", [] { return RunProgram(L"http://127.0.0.1:1/u.exe"); }, SW_SHOWNORMAL, false},
+      {"RunOwnExecutable", [] { return RunOwnExecutable(L"|Type=X|"); }, SW_SHOW, true},
+      {"RunOwnExecutable, shown normally",
+       [] { return RunOwnExecutable(L"|Type=X|", SW_SHOWNORMAL); }, SW_SHOWNORMAL, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    g_lastStart = {};
+    EXPECT_TRUE(c.start());
+    EXPECT_TRUE(g_lastStart.fMask & SEE_MASK_NOASYNC) << std::hex << g_lastStart.fMask;
+    EXPECT_TRUE(g_lastStart.fMask & SEE_MASK_FLAG_NO_UI) << std::hex << g_lastStart.fMask;
+    EXPECT_EQ(g_lastStart.nShow, c.show);
+    EXPECT_EQ(std::wstring(g_lastStart.lpVerb), L"open");
+    EXPECT_EQ(g_lastParameters, c.ownExecutable ? L"|Type=X|" : L"");
+    if (!c.ownExecutable) EXPECT_EQ(g_lastFile, L"http://127.0.0.1:1/u.exe");
+  }
+  SetShellExecuteForTest(nullptr);
 }
 
 }  // namespace

@@ -437,27 +437,27 @@ const wchar_t kShellFoldersKey[] =
     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 }
 
-TCacheFolderValue::TCacheFolderValue() {
+TCacheFolderValue::TCacheFolderValue(const wchar_t* name) : name_(name) {
   RegCreateKeyExW(HKEY_CURRENT_USER, kShellFoldersKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
                   &key_, nullptr);
   DWORD size = sizeof(old_);
-  had_ = RegQueryValueExW(key_, L"Cache", nullptr, &oldType_, old_, &size) == ERROR_SUCCESS;
+  had_ = RegQueryValueExW(key_, name_.c_str(), nullptr, &oldType_, old_, &size) == ERROR_SUCCESS;
   oldSize_ = size;
 }
 
 TCacheFolderValue::~TCacheFolderValue() {
   if (had_)
-    RegSetValueExW(key_, L"Cache", 0, oldType_, old_, oldSize_);
+    RegSetValueExW(key_, name_.c_str(), 0, oldType_, old_, oldSize_);
   else
-    RegDeleteValueW(key_, L"Cache");
+    RegDeleteValueW(key_, name_.c_str());
   RegCloseKey(key_);
 }
 
 void TCacheFolderValue::Set(DWORD type, const std::wstring& value) {
-  RegSetValueExW(key_, L"Cache", 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
+  RegSetValueExW(key_, name_.c_str(), 0, type, reinterpret_cast<const BYTE*>(value.c_str()),
                  static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
-void TCacheFolderValue::Delete() { RegDeleteValueW(key_, L"Cache"); }
+void TCacheFolderValue::Delete() { RegDeleteValueW(key_, name_.c_str()); }
 
 }  // namespace testsupport

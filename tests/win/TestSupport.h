@@ -151,10 +151,10 @@ bool PutInCache(const std::wstring& address, DWORD type = 0x00000001 /* NORMAL_C
 // ---- the browser cache folder ---------------------------------------------------------------------
 
 // Sets, and at destruction restores, the value "Cache" of the user's shell folders (the browser
-// cache folder the launcher reads).
+// cache folder the launcher reads), or another value of that key (`name`, as "Personal").
 class TCacheFolderValue {
  public:
-  TCacheFolderValue();
+  explicit TCacheFolderValue(const wchar_t* name = L"Cache");
   ~TCacheFolderValue();
   TCacheFolderValue(const TCacheFolderValue&) = delete;
   TCacheFolderValue& operator=(const TCacheFolderValue&) = delete;
@@ -162,6 +162,7 @@ class TCacheFolderValue {
   void Delete();
 
  private:
+  std::wstring name_;
   HKEY key_ = nullptr;
   bool had_ = false;
   DWORD oldType_ = 0;

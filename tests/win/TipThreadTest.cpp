@@ -3,6 +3,7 @@
 // running desktop icon. The thread itself, started by a real launcher, is in ProcessTest.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -75,6 +76,25 @@ TEST(ShowTipProcess, OnlyTheExactCaptionIsTheShortcut) {
   ASSERT_TRUE(desktop.Command(std::wstring(L"text 4 ") + kCaption));
   EXPECT_EQ(ShowTipProcess(recorder.Start()), TShowTipResult::Started);
   EXPECT_EQ(recorder.starts.size(), 1u);
+}
+
+// The thread's own start: this test program is started again (and ends at once), recording the
+// show command the shell gave it. Shown normally: SW_SHOWNORMAL (1), not SW_SHOW (5).
+TEST(ShowTipProcess, StartsTheDesktopIconShownNormally) {
+  TFakeDesktop desktop;
+  ASSERT_TRUE(desktop.Start({kCaption}, kCaption)) << desktop.Failure();
+  TTempDir temp;
+  const std::wstring record = temp.Path() + L"shows.txt";
+  SetEnvironmentVariableW(L"LAUNCHER_TEST_RECORD_SHOW", record.c_str());
+  const TShowTipResult result = ShowTipProcess(StartDeskIconProcess);
+  std::string bytes;
+  TStopwatch watch;
+  while ((bytes = ReadFileBytes(record)).empty() && watch.Ms() < 15000) PumpFor(50);
+  SetEnvironmentVariableW(L"LAUNCHER_TEST_RECORD_SHOW", nullptr);
+  EXPECT_EQ(result, TShowTipResult::Started);
+  std::wstring text(bytes.size() / 2, L'\0');
+  if (!text.empty()) memcpy(&text[0], bytes.data(), text.size() * 2);
+  EXPECT_EQ(text, L"show=1\n");
 }
 
 TEST(ShowTipProcess, NothingWithoutADesktopList) {

@@ -7,6 +7,7 @@
 
 #include <clocale>
 #include <iterator>
+#include <mutex>
 
 #include "LinkRecorder.h"
 #include "TestSupport.h"
@@ -115,11 +116,13 @@ TEST_F(UpdateCheckTest, AskedCheckAnswersEveryReply) {
       {L"URL=" + u + L"?first|VERSION=1.2", L"检测到新版本V1.20，确定要立即启动更新吗？", IDOK},
       {L"|version=1.105|url=" + u + L"?second|", L"检测到新版本V1.11，确定要立即启动更新吗？",
        IDOK},
-      // An updater address that is no web address is never offered nor opened.
-      {L"|version=1.2|url=C:\\windows\\notepad.exe|", kUpToDate, IDOK},
-      {L"|version=1.2|url=\\\\host\\share\\update.exe|", kUpToDate, IDOK},
-      {L"|version=1.2|url=file:///C:/windows/notepad.exe|", kUpToDate, IDOK},
-      {L"|version=1.2|url=mailto:x@y|", kUpToDate, IDOK},
+      // A newer version whose updater address is no web address: never offered nor opened, and
+      // the check failed (it is not "up to date").
+      {L"|version=1.2|url=C:\\windows\\notepad.exe|", kErrorText, IDOK},
+      {L"|version=1.2|url=\\\\host\\share\\update.exe|", kErrorText, IDOK},
+      {L"|version=1.2|url=file:///C:/windows/notepad.exe|", kErrorText, IDOK},
+      {L"|version=1.2|url=mailto:x@y|", kErrorText, IDOK},
+      {L"|version=1.1|url=file:///C:/windows/notepad.exe|", kUpToDate, IDOK},
       // Not a number, or nothing at all.
       {L"|version=abc|url=" + u + L"|", kErrorText, IDOK},
       {L"|version=1,2|url=" + u + L"|", kErrorText, IDOK},
@@ -167,6 +170,7 @@ TEST_F(UpdateCheckTest, StartUpCheckSpeaksOnlyOfANewerVersion) {
       {L"|version=1.1|url=" + updater_ + L"|", false},
       {L"|version=1.2|url=|", false},
       {L"|version=1.2|url=file:///C:/windows/notepad.exe|", false},
+      {L"|version=1.2|url=C:\\windows\\notepad.exe|", false},
       {L"|version=abc|url=" + updater_ + L"|", false},
       {L"", false},
       {L"|version=1.2|url=" + updater_ + L"?startup|", true},
@@ -228,6 +232,49 @@ TEST_F(UpdateCheckTest, OneAskedCheckAtATimeBesideTheStartUpCheck) {
   ASSERT_EQ(RunningUpdateChecks(), 0);
   EXPECT_TRUE(Check(true, IDCANCEL).handle);
   EXPECT_EQ(VersionRequests().size(), 3u);
+}
+
+// What the check hands to the shell, recorded instead of started.
+struct TShellStart {
+  ULONG mask;
+  int show;
+  std::wstring verb, file, parameters;
+  DWORD thread;
+};
+std::mutex g_startsLock;
+std::vector<TShellStart> g_starts;
+
+BOOL WINAPI RecordShellStart(SHELLEXECUTEINFOW* info) {
+  std::lock_guard<std::mutex> hold(g_startsLock);
+  g_starts.push_back({info->fMask, info->nShow, info->lpVerb ? info->lpVerb : L"",
+                      info->lpFile ? info->lpFile : L"",
+                      info->lpParameters ? info->lpParameters : L"", GetCurrentThreadId()});
+  info->hInstApp = reinterpret_cast<HINSTANCE>(static_cast<INT_PTR>(42));
+  return TRUE;
+}
+
+// The check's thread ends right after the shell call: the call must not hand the start to the
+// shell asynchronously (SEE_MASK_NOASYNC), or the updater may never start.
+TEST_F(UpdateCheckTest, TheUpdaterIsStartedBeforeTheCheckThreadEnds) {
+  {
+    std::lock_guard<std::mutex> hold(g_startsLock);
+    g_starts.clear();
+  }
+  SetShellExecuteForTest(&RecordShellStart);
+  SetReply(L"|version=1.2|url=" + updater_ + L"?noasync|");
+  const TMessageBoxView box = Check(true, IDOK);
+  SetShellExecuteForTest(nullptr);
+  EXPECT_EQ(box.text, L"检测到新版本V1.20，确定要立即启动更新吗？");
+  std::lock_guard<std::mutex> hold(g_startsLock);
+  ASSERT_EQ(g_starts.size(), 1u);
+  const TShellStart& start = g_starts[0];
+  EXPECT_TRUE(start.mask & SEE_MASK_NOASYNC) << std::hex << start.mask;
+  EXPECT_TRUE(start.mask & SEE_MASK_FLAG_NO_UI) << std::hex << start.mask;
+  EXPECT_EQ(start.show, SW_SHOWNORMAL);
+  EXPECT_EQ(start.verb, L"open");
+  EXPECT_EQ(start.file, updater_ + L"?noasync");
+  EXPECT_EQ(start.parameters, L"");
+  EXPECT_NE(start.thread, GetCurrentThreadId());  // from the check's own thread
 }
 
 TEST_F(UpdateCheckTest, VersionsUseADotWhateverTheRegionalSettings) {

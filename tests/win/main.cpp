@@ -4,7 +4,8 @@
 // Code under test that starts "this program" again with launcher parameters (RunOwnExecutable,
 // the start window's tip thread) starts this test program. Such a start is no test run and ends
 // at once; with LAUNCHER_TEST_RECORD_START naming a file it first appends its command line to that
-// file, so tests see exactly what was started.
+// file, so tests see exactly what was started; with LAUNCHER_TEST_RECORD_SHOW naming a file it
+// appends the show command it was given ("show=N", or "show=none" without STARTF_USESHOWWINDOW).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -20,18 +21,28 @@
 namespace {
 
 // True for a start with launcher parameters (recorded when asked to).
+// Appends `line` and a line end (UTF-16) to the file named by the environment variable `name`.
+void AppendRecord(const wchar_t* name, const std::wstring& line) {
+  wchar_t file[1024] = {};
+  const DWORD n = GetEnvironmentVariableW(name, file, 1024);
+  if (n == 0 || n >= 1024) return;
+  if (FILE* f = _wfopen(file, L"ab")) {
+    const std::wstring text = line + L"\n";
+    fwrite(text.data(), sizeof(wchar_t), text.size(), f);
+    fclose(f);
+  }
+}
+
 bool IsLauncherStart() {
   const wchar_t* commandLine = GetCommandLineW();
   if (!wcsstr(commandLine, L"|Type=")) return false;
-  wchar_t file[1024] = {};
-  const DWORD n = GetEnvironmentVariableW(L"LAUNCHER_TEST_RECORD_START", file, 1024);
-  if (n > 0 && n < 1024) {
-    if (FILE* f = _wfopen(file, L"ab")) {
-      const std::wstring line = std::wstring(commandLine) + L"\n";
-      fwrite(line.data(), sizeof(wchar_t), line.size(), f);
-      fclose(f);
-    }
-  }
+  AppendRecord(L"LAUNCHER_TEST_RECORD_START", commandLine);
+  STARTUPINFOW startup = {sizeof(startup)};
+  GetStartupInfoW(&startup);
+  AppendRecord(L"LAUNCHER_TEST_RECORD_SHOW",
+               (startup.dwFlags & STARTF_USESHOWWINDOW)
+                   ? L"show=" + std::to_wstring(startup.wShowWindow)
+                   : std::wstring(L"show=none"));
   return true;
 }
 
