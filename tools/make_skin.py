@@ -794,9 +794,10 @@ def write_rc(names):
 
 def write_app_icon(big, path):
     """The emblem at the usual icon sizes. The small ones are classic bitmap entries, readable by
-    every Windows version's icon loader; the 256-pixel one is stored PNG-compressed, as Windows
-    Vista and later read it (uncompressed it would be a quarter of a megabyte of the executable)."""
-    small = [(16, 16), (24, 24), (32, 32), (48, 48), (64, 64)]
+    every Windows version's icon loader; the 64- and 256-pixel ones are stored PNG-compressed, as
+    Windows Vista and later read them (uncompressed the 256-pixel one would be a quarter of a
+    megabyte of the executable, the 64-pixel one 16 KB instead of 6)."""
+    small = [(16, 16), (24, 24), (32, 32), (48, 48)]
     buf = io.BytesIO()
     big.save(buf, format="ICO", bitmap_format="bmp", sizes=small)
     data = buf.getvalue()
@@ -806,10 +807,13 @@ def write_app_icon(big, path):
         w, h, colors, res, planes, bpp, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
         entries.append((struct.pack("<BBBBHHI", w, h, colors, res, planes, bpp, size),
                         data[offset:offset + size]))
-    png = io.BytesIO()
-    big.convert("RGBA").save(png, format="PNG", optimize=True)
-    png = png.getvalue()
-    entries.append((struct.pack("<BBBBHHI", 0, 0, 0, 0, 1, 32, len(png)), png))  # 0 means 256
+    for size in (64, 256):
+        png = io.BytesIO()
+        picture = big if size == 256 else big.resize((size, size), Image.LANCZOS)
+        picture.convert("RGBA").save(png, format="PNG", optimize=True)
+        png = png.getvalue()
+        entries.append((struct.pack("<BBBBHHI", size % 256, size % 256, 0, 0, 1, 32, len(png)),
+                        png))  # 0 means 256
     out = [struct.pack("<HHH", 0, 1, len(entries))]
     offset = 6 + 16 * len(entries)
     for head, body in entries:
