@@ -287,9 +287,10 @@ TEST(SkinArt, StartPictureButtonsFillTheirHotRectanglesExactly) {
   EXPECT_EQ(px(1054, 120) >> 24, 0u);
 }
 
-// The application icon: classic bitmaps for the small sizes and the 256-pixel image stored as a
-// PNG (a quarter of a megabyte less in the executable), which the system's icon loader decodes.
-TEST(AppIcon, TheLargeImageIsAPngThatLoadsAsA256PixelIcon) {
+// The application icon: classic bitmaps for the small sizes (every loader reads them) and the
+// 64- and 256-pixel images stored as PNGs (a quarter of a megabyte less in the executable), which
+// the system's icon loader decodes.
+TEST(AppIcon, TheLargeImagesArePngsThatLoadAsIconsOfTheirSize) {
   HMODULE self = GetModuleHandleW(nullptr);
   HRSRC groupRes = FindResourceW(self, L"MAINICON", RT_GROUP_ICON);
   ASSERT_NE(groupRes, nullptr);
@@ -304,8 +305,8 @@ TEST(AppIcon, TheLargeImageIsAPngThatLoadsAsA256PixelIcon) {
     auto* data = static_cast<BYTE*>(LockResource(LoadResource(self, res)));
     ASSERT_NE(data, nullptr);
     const bool png = bytes > 8 && memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
-    EXPECT_EQ(png, size == 256);
-    if (size == 256) {
+    EXPECT_EQ(png, size >= 64);
+    if (size >= 64) {
       EXPECT_LT(bytes, 64u * 1024u);
     }
     HICON icon = CreateIconFromResourceEx(data, bytes, TRUE, 0x00030000, size, size,
