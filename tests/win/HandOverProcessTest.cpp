@@ -7,6 +7,7 @@
 
 #include "LauncherFormsFixture.h"
 #include "TestSupport.h"
+#include "tests/win/FakeShell.h"
 
 #include <string>
 
@@ -56,7 +57,11 @@ class HandOverProcess : public LauncherForms {
   HANDLE ready = nullptr;
 };
 
+// The game window as its last tab left it: hidden without a tray icon, the start window back.
 TEST_F(HandOverProcess, TheGameWindowOpensTheSecondAccountAsALockedTabAndTheSecondLauncherEnds) {
+  forms->Browser->Hide();
+  forms->Main->Show();
+  forms->Login->Show();
   TChildProcess second;
   StartSecondLauncher(second, forms->Browser->Handle());
   // The hand-over arrives while this thread handles its messages.
@@ -69,6 +74,36 @@ TEST_F(HandOverProcess, TheGameWindowOpensTheSecondAccountAsALockedTabAndTheSeco
   EXPECT_EQ(page->Title, L"玩家二");
   ASSERT_NE(TScriptedWebEngine::Of(page), nullptr);
   EXPECT_EQ(TScriptedWebEngine::Of(page)->navigations, std::vector<std::wstring>{kGame});
+  // The new account is seen and heard: the game window came up as for a game started here.
+  EXPECT_TRUE(forms->Browser->Visible());
+  EXPECT_TRUE(page->Visible());
+  EXPECT_FALSE(forms->Main->Visible());
+  EXPECT_FALSE(forms->Login->Visible());
+}
+
+// Hidden in the tray the game window takes the new account and stays hidden there.
+TEST_F(HandOverProcess, AGameWindowHiddenInTheTrayTakesTheAccountAndStaysHidden) {
+  ScopedFakeShell shell;  // the tray's answer does not depend on this system's shell
+  forms->Main->Hide();
+  forms->Login->Hide();
+  forms->Browser->Show();
+  ASSERT_GE(Tabs().AddPage(L"http://127.0.0.1:1/orvane/game.php?sid=1", true), 0);
+  forms->Browser->HideToTray();
+  ASSERT_FALSE(forms->Browser->Visible());
+  ASSERT_TRUE(forms->Browser->TrayIcon.Present());
+  TChildProcess second;
+  StartSecondLauncher(second, forms->Browser->Handle());
+  ASSERT_TRUE(second.WaitExit(30000)) << "the second launcher did not end after the hand-over";
+  EXPECT_EQ(second.ExitCode(), 0u);
+  ASSERT_EQ(Tabs().GetCount(), 2);
+  EXPECT_EQ(Tabs().GetActiveIndex(), 1);
+  EXPECT_EQ(Tabs().GetPage(1)->Title, L"玩家二");
+  EXPECT_FALSE(forms->Browser->Visible());
+  EXPECT_TRUE(forms->Browser->TrayIcon.Present());
+  EXPECT_TRUE(shell->holds);
+  EXPECT_FALSE(forms->Main->Visible());
+  EXPECT_FALSE(forms->Login->Visible());
+  forms->Browser->RestoreFromTray();
 }
 
 TEST_F(HandOverProcess, WhenTheGameWindowIsGoneTheSecondLauncherOpensTheGameItself) {
