@@ -41,6 +41,11 @@ class HandOverProcess : public LauncherForms {
     SetEnvironmentVariableW(L"LAUNCHER_TEST_READY_EVENT", nullptr);
     CloseHandle(ready);
     CloseAllTabs();
+    // As the windows were made: the start window and its login page shown, no game.
+    forms->Browser->TrayIcon.Remove();
+    forms->Browser->Hide();
+    forms->Main->Show();
+    forms->Login->Show();
     LauncherForms::TearDown();
   }
   // Starts a second launcher for a new account handed to `target`.

@@ -268,6 +268,8 @@ struct InsideCase {
   size_t closes;                    // OnTabClose raised in all
 };
 
+void PrintTo(const InsideCase& c, std::ostream* out) { *out << c.name; }
+
 class TabSetInside : public TabSet, public ::testing::WithParamInterface<InsideCase> {};
 
 TEST_P(TabSetInside, TheTabAskedAboutIsFoundByItsPage) {
