@@ -10,6 +10,8 @@
 #include "tests/win/FakeShell.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace testsupport;
 
@@ -32,6 +34,9 @@ class HandOverProcess : public LauncherForms {
   void SetUp() override {
     LauncherForms::SetUp();
     CloseAllTabs();
+    for (TForm* form : {static_cast<TForm*>(forms->Main), static_cast<TForm*>(forms->Login),
+                        static_cast<TForm*>(forms->Browser)})
+      shownBefore.emplace_back(form, form->Visible());
     ready = CreateEventW(nullptr, TRUE, FALSE, kReadyEvent);
     SetEnvironmentVariableW(L"LAUNCHER_TEST_APP_COMMAND", kCommand);
     SetEnvironmentVariableW(L"LAUNCHER_TEST_READY_EVENT", kReadyEvent);
@@ -41,11 +46,14 @@ class HandOverProcess : public LauncherForms {
     SetEnvironmentVariableW(L"LAUNCHER_TEST_READY_EVENT", nullptr);
     CloseHandle(ready);
     CloseAllTabs();
-    // As the windows were made: the start window and its login page shown, no game.
+    // The windows as the test found them (the tests after it depend on them).
     forms->Browser->TrayIcon.Remove();
-    forms->Browser->Hide();
-    forms->Main->Show();
-    forms->Login->Show();
+    for (const auto& shown : shownBefore) {
+      if (shown.second)
+        shown.first->Show();
+      else
+        shown.first->Hide();
+    }
     LauncherForms::TearDown();
   }
   // Starts a second launcher for a new account handed to `target`.
@@ -60,6 +68,7 @@ class HandOverProcess : public LauncherForms {
 
   static constexpr const wchar_t* kReadyEvent = L"OrvaneHandOverTestReady";
   HANDLE ready = nullptr;
+  std::vector<std::pair<TForm*, bool>> shownBefore;  // the forms are not owned
 };
 
 // The game window as its last tab left it: hidden without a tray icon, the start window back.
