@@ -96,8 +96,15 @@ void StartWorker() {
 
 // ---- the page ---------------------------------------------------------------------------------
 
+namespace {
+uint64_t NextPageSerial() {
+  static uint64_t last = 0;  // pages are made on the user-interface thread only
+  return ++last;
+}
+}  // namespace
+
 TStdEmBrowser::TStdEmBrowser(TForm* owner)
-    : TWebBrowser(owner ? owner->Handle() : nullptr), owner_(owner) {
+    : TWebBrowser(owner ? owner->Handle() : nullptr), Serial(NextPageSerial()), owner_(owner) {
   CanGoBack = false;
   CanGoForward = false;
 }
@@ -409,13 +416,26 @@ int TstdBrowser::AddPage(const std::wstring& address, bool activate) {
   return failed ? -1 : result;
 }
 
+TstdBrowser::TTabRef TstdBrowser::RefOf(int index) const {
+  const TStdEmBrowser* page = Pages[static_cast<size_t>(index)].get();
+  return {page, page->Serial};
+}
+
+int TstdBrowser::IndexOf(const TTabRef& tab) const {
+  for (size_t i = 0; i < Pages.size(); ++i)
+    if (Pages[i].get() == tab.page && Pages[i]->Serial == tab.serial) return static_cast<int>(i);
+  return -1;
+}
+
 void TstdBrowser::ActivateTab(int index) {
   if (index < 0 || index >= GetCount()) return;
   if (OnTabBeforeActivate) {
+    const TTabRef tab = RefOf(index);
     bool cancel = false;
     OnTabBeforeActivate(this, index, cancel);
     if (cancel) return;
-    if (index >= GetCount()) return;  // the listener closed tabs meanwhile
+    index = IndexOf(tab);  // tabs may have come or gone meanwhile
+    if (index < 0) return;
   }
   int old = ActiveIndex;
   ActiveIndex = index;
@@ -433,10 +453,14 @@ void TstdBrowser::ActivateTab(int index) {
 void TstdBrowser::CloseTab(int index) {
   if (index < 0 || index >= GetCount()) return;
   if (OnTabBeforeClose) {
+    const TTabRef tab = RefOf(index);
     bool cancel = false;
     OnTabBeforeClose(this, index, cancel);
     if (cancel) return;
-    if (index >= GetCount()) return;  // the listener closed tabs meanwhile
+    // The listener may have asked the player: pop-ups closed or opened meanwhile, so the index
+    // may name another account's tab now. Close the page that was asked about, if still there.
+    index = IndexOf(tab);
+    if (index < 0) return;
   }
   TStdEmBrowser* activePage = nullptr;
   int oldActive = ActiveIndex;

@@ -53,6 +53,9 @@ class TStdEmBrowser : public TWebBrowser {
   bool CanGoBack = false;
   bool CanGoForward = false;
   bool LockCaption = false;  // the launcher fixed this tab's title (a logged-in account)
+  // Unique among the pages of this process run: a page made later at the address of a freed one
+  // is not taken for it.
+  const uint64_t Serial;
 
   TForm* Owner() const { return owner_; }
 
@@ -289,6 +292,14 @@ class TstdBrowser {
   TPageKeyDownEvent OnKeyDown;
 
  private:
+  // A tab held across a "before" event. Its listener may let page scripts run (a question box):
+  // pages close or open meanwhile, so the tab is found again by its page, never by its old index.
+  struct TTabRef {
+    const TStdEmBrowser* page;  // not owned; may be freed meanwhile (only compared)
+    uint64_t serial;
+  };
+  TTabRef RefOf(int index) const;  // index inside 0..count-1
+  int IndexOf(const TTabRef& tab) const;  // -1 when that page left the set
   std::unique_ptr<TStdEmBrowser> CreatePage();
   void PreparePage(TStdEmBrowser* page);
   void HookPage(TStdEmBrowser* page);

@@ -256,7 +256,11 @@ void TFFrmBrowser::HookTabSet() {
 // ---- Window messages -----------------------------------------------------------------------------
 
 LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  TrayIcon.HandleMessage(msg, wParam);
+  const bool hiddenInTray = TrayIcon.Present() && !Visible();
+  // A restarted shell that refuses the icon again would leave the hidden game with no way back.
+  if (TrayIcon.HandleMessage(msg, wParam) && msg != WM_ENDSESSION && hiddenInTray &&
+      !TrayIcon.Present())
+    RestoreFromTray();
   switch (msg) {
     case WM_SIZE: {
       LRESULT result = TForm::WndProc(msg, wParam, lParam);
@@ -568,7 +572,12 @@ void TFFrmBrowser::WMNotifyIcon(LPARAM lParam) {
 }
 
 void TFFrmBrowser::HideToTray() {
-  TrayIcon.Add();
+  if (!TrayIcon.Add()) {
+    // No icon to come back by: a hidden window would be lost. Out of the way on the taskbar
+    // instead; the sound is left alone, since no restore from the tray would put it back.
+    if (Visible()) SetWindowState(TWindowState::wsMinimized);
+    return;
+  }
   Hide();
   // The full-screen bar would otherwise float over the desktop with nothing to return to.
   if (FFrmFullScreen && FFrmFullScreen->Visible()) FFrmFullScreen->Hide();

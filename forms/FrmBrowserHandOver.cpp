@@ -3,14 +3,18 @@
 #include "browser/stdBrowser.h"
 #include "core/InstanceMessages.h"
 #include "forms/FrmBrowser.h"
+#include "forms/FrmLogin.h"
+#include "forms/FrmMain.h"
 
-LRESULT ReceiveHandOver(TstdBrowser* tabs, WPARAM wParam, LPARAM lParam) {
+LRESULT ReceiveHandOver(TstdBrowser* tabs, WPARAM wParam, LPARAM lParam,
+                        const std::function<void()>& beforeOpen) {
   THandOver handOver;
   if (!tabs || ReadHandOverMessage(wParam, lParam, handOver) != THandOverVerdict::Accept)
     return 0;
   // The sender ends as soon as it has the answer; whatever happens to the page from here on,
   // the game is this window's.
   ReplyMessage(1);
+  if (beforeOpen) beforeOpen();
   const int index = tabs->AddPage(handOver.DestUrl, true);
   if (TStdEmBrowser* page = tabs->GetPage(index)) {
     page->LockCaption = true;
@@ -20,5 +24,12 @@ LRESULT ReceiveHandOver(TstdBrowser* tabs, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT TFFrmBrowser::WMCopyData(WPARAM wParam, LPARAM lParam) {
-  return ReceiveHandOver(TabSet.get(), wParam, lParam);
+  return ReceiveHandOver(TabSet.get(), wParam, lParam, [this] {
+    // Hidden in the tray, the game stays hidden. Hidden without an icon (its last tab closed, the
+    // start window back) the new account would play unseen: come up as a game start does.
+    if (Visible() || TrayIcon.Present()) return;
+    Show();
+    if (FFrmLogin) FFrmLogin->Hide();
+    if (FFrmMain) FFrmMain->Hide();
+  });
 }

@@ -14,6 +14,11 @@ std::vector<TTrayIcon*>& Icons() {
   return *icons;
 }
 
+BOOL WINAPI SystemShellNotifyIcon(DWORD op, NOTIFYICONDATAW* data) {
+  return Shell_NotifyIconW(op, data);
+}
+TTrayIcon::TShellNotifyIcon g_shellNotifyIcon = SystemShellNotifyIcon;
+
 LPTOP_LEVEL_EXCEPTION_FILTER g_previousFilter = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
 
@@ -66,12 +71,23 @@ bool TTrayIcon::Notify(DWORD op) {
     data.hIcon = Icon;
     lstrcpynW(data.szTip, Tip.c_str(), static_cast<int>(sizeof(data.szTip) / sizeof(wchar_t)));
   }
-  return Shell_NotifyIconW(op, &data) != FALSE;
+  return g_shellNotifyIcon(op, &data) != FALSE;
+}
+
+void TTrayIcon::SetShellNotifyIcon(TShellNotifyIcon call) {
+  g_shellNotifyIcon = call ? call : SystemShellNotifyIcon;
 }
 
 bool TTrayIcon::Add() {
-  present_ = true;
-  return Notify(NIM_ADD);
+  if (present_) return true;
+  // A busy shell may refuse an add, or time out on one it still makes: clear and try again once.
+  present_ = Notify(NIM_ADD);
+  if (!present_) {
+    Notify(NIM_DELETE);
+    present_ = Notify(NIM_ADD);
+    if (!present_) Notify(NIM_DELETE);  // leave no icon that nothing here would remove
+  }
+  return present_;
 }
 
 void TTrayIcon::Remove() {
@@ -82,7 +98,10 @@ void TTrayIcon::Remove() {
 
 bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam) {
   if (msg == TaskbarCreatedMessage() && msg != 0) {
-    if (present_) Notify(NIM_ADD);
+    if (present_) {
+      present_ = false;
+      Add();
+    }
     return true;
   }
   if (msg == WM_ENDSESSION) {

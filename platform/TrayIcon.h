@@ -7,10 +7,13 @@
 //
 // Explorer forgets every icon when it restarts and then broadcasts the "TaskbarCreated" message;
 // HandleMessage adds a present icon again, so a window hidden in the tray can always be found.
+// An add the shell refuses is tried once more; if that fails too the icon is not present, and
+// the holder must not rely on it (a window hidden with no icon could not be brought back).
 // All members run on the user-interface thread.
 #pragma once
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 
@@ -28,15 +31,16 @@ class TTrayIcon {
   HICON Icon = nullptr;        // not owned (a shared icon)
   std::wstring Tip;            // at most 127 characters are shown
 
-  // Adds the icon (NIM_ADD with message, icon and tip). The icon counts as present even when the
-  // shell is not there right now: it is added once the shell announces itself. Returns the
-  // shell's answer.
+  // Adds the icon (NIM_ADD with message, icon and tip), a second time after a refusal (with a
+  // delete first, in case a timed-out add did land). True when the icon is present afterwards;
+  // after two refusals nothing of it is left with the shell. An icon already present stays.
   bool Add();
   // Removes the icon (NIM_DELETE) when present.
   void Remove();
   bool Present() const { return present_; }
 
-  // Give every message of the owner window here first. TaskbarCreated re-adds a present icon;
+  // Give every message of the owner window here first. TaskbarCreated re-adds a present icon
+  // (as Add does: when the new shell refuses it twice, the icon is no longer present);
   // WM_ENDSESSION (the session ends, the process is ended without cleaning up) removes it.
   // Returns true when the message was one of them; the caller still handles it normally.
   bool HandleMessage(UINT msg, WPARAM wParam);
@@ -45,6 +49,11 @@ class TTrayIcon {
   static UINT TaskbarCreatedMessage();
   // Removes every present icon of the process (the crash and terminate paths call it).
   static void RemoveAll();
+
+  // The shell call behind every add and delete. Tests put a stand-in here; null puts
+  // Shell_NotifyIconW back.
+  using TShellNotifyIcon = BOOL(WINAPI*)(DWORD op, NOTIFYICONDATAW* data);
+  static void SetShellNotifyIcon(TShellNotifyIcon call);
 
  private:
   bool Notify(DWORD op);

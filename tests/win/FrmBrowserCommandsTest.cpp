@@ -11,11 +11,13 @@
 #include "core/Geometry.h"
 #include "platform/Application.h"
 #include "tests/win/FakeMixer.h"
+#include "tests/win/FakeShell.h"
 #include "tests/win/GameWindowTestSupport.h"
 #include "tests/win/UITestHost.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUISkin.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,47 @@ struct TMenuWatch {
     timer_ = SetTimer(nullptr, 0, 40, Tick);
   }
   ~TMenuWatch() {
+    KillTimer(nullptr, timer_);
+    Current() = nullptr;
+  }
+  UINT_PTR timer_;
+};
+
+// While the next "系统提示" box of this thread is up, runs `change` once from inside the box's own
+// message loop (a thread timer, as page scripts run meanwhile), then answers the box with
+// `answer` and records its text.
+struct TInsideQuestion {
+  static TInsideQuestion*& Current() {
+    static TInsideQuestion* current = nullptr;
+    return current;
+  }
+  std::function<void()> change;
+  int answer;
+  std::vector<std::wstring> texts;
+  bool busy = false;
+  static VOID CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    TInsideQuestion* w = Current();
+    HWND box = FindWindowW(L"#32770", L"系统提示");
+    if (!w || w->busy || !box || GetWindowThreadProcessId(box, nullptr) != GetCurrentThreadId())
+      return;
+    w->busy = true;  // the change lets messages run: no second tick meanwhile
+    if (w->change) {
+      std::function<void()> change = std::move(w->change);
+      w->change = nullptr;
+      change();
+    }
+    wchar_t text[512] = {};
+    GetDlgItemTextW(box, 0xFFFF, text, 512);
+    w->texts.push_back(text);
+    PostMessageW(box, WM_COMMAND, MAKEWPARAM(w->answer, BN_CLICKED), 0);
+    KillTimer(nullptr, w->timer_);
+  }
+  TInsideQuestion(std::function<void()> changeInside, int answerWith)
+      : change(std::move(changeInside)), answer(answerWith) {
+    Current() = this;
+    timer_ = SetTimer(nullptr, 0, 30, Tick);
+  }
+  ~TInsideQuestion() {
     KillTimer(nullptr, timer_);
     Current() = nullptr;
   }
@@ -238,6 +281,63 @@ TEST_F(GameWindowTest, TrayIconIsAddedOnHideRemovedOnRestoreAndReaddedAfterExplo
   TTrayIcon::RemoveAll();  // what the crash and terminate hooks run
   EXPECT_FALSE(ShellHasIcon(hwnd(), 8));
   EXPECT_FALSE(crash.Present());
+  FFrmBrowser->RestoreFromTray();
+}
+
+// A shell that refuses the icon: one more try, and when that fails too the window is not hidden
+// with no way back but minimised, its sound untouched, and no icon is claimed or left behind.
+TEST_F(GameWindowTest, ARefusedTrayIconIsTriedOnceMoreAndNeverLeavesTheWindowLost) {
+  struct TCase {
+    const char* name;
+    int refusals;
+    bool hidden;
+    std::vector<DWORD> calls;
+  };
+  const TCase cases[] = {
+      {"accepted at once", 0, true, {NIM_ADD}},
+      {"accepted on the second try", 1, true, {NIM_ADD, NIM_DELETE, NIM_ADD}},
+      {"refused twice", 2, false, {NIM_ADD, NIM_DELETE, NIM_ADD, NIM_DELETE}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedFakeMixer mixer;
+    ScopedFakeShell shell;
+    shell->refusals = c.refusals;
+    FFrmBrowser->OnPmNotifyClick(FFrmBrowser->N2);
+    EXPECT_EQ(shell->calls, c.calls);
+    EXPECT_EQ(FFrmBrowser->Visible(), !c.hidden);
+    EXPECT_EQ(FFrmBrowser->TrayIcon.Present(), c.hidden);
+    EXPECT_EQ(shell->holds, c.hidden);
+    EXPECT_EQ(mixer->muted, c.hidden);
+    if (!c.hidden) {
+      EXPECT_TRUE(IsIconic(hwnd())) << "minimised instead: its taskbar button brings it back";
+      FFrmBrowser->SetWindowState(TWindowState::wsMaximized);
+      continue;
+    }
+    FFrmBrowser->RestoreFromTray();
+    EXPECT_FALSE(shell->holds);
+    EXPECT_FALSE(mixer->muted);
+  }
+  // The shell restarts while the game is hidden and refuses the icon then: the window comes back.
+  ScopedFakeMixer mixer;
+  ScopedFakeShell shell;
+  FFrmBrowser->HideToTray();
+  ASSERT_FALSE(FFrmBrowser->Visible());
+  shell->holds = false;  // the new shell knows nothing of the icon
+  shell->refusals = 2;
+  SendMessageW(hwnd(), TTrayIcon::TaskbarCreatedMessage(), 0, 0);
+  EXPECT_TRUE(FFrmBrowser->Visible());
+  EXPECT_FALSE(FFrmBrowser->TrayIcon.Present());
+  EXPECT_FALSE(shell->holds);
+  EXPECT_FALSE(mixer->muted);
+  // One refusal only: the icon is back and the game stays hidden.
+  FFrmBrowser->HideToTray();
+  shell->holds = false;
+  shell->refusals = 1;
+  SendMessageW(hwnd(), TTrayIcon::TaskbarCreatedMessage(), 0, 0);
+  EXPECT_FALSE(FFrmBrowser->Visible());
+  EXPECT_TRUE(FFrmBrowser->TrayIcon.Present());
+  EXPECT_TRUE(shell->holds);
   FFrmBrowser->RestoreFromTray();
 }
 
@@ -410,6 +510,57 @@ TEST_F(GameWindowTest, TabListenersActivateOnPressCloseAndKeepAccountCaptions) {
   EXPECT_TRUE(q[0].information);
   EXPECT_EQ(tabs.GetCount(), 1);
   EXPECT_TRUE(FFrmBrowser->Visible());
+}
+
+// While the account question is up the pages go on: a pop-up closes itself or a new one opens,
+// and the tabs move. OK closes the account that was asked about, never the tab that now has its
+// old place.
+TEST_F(GameWindowTest, TheAccountQuestionClosesTheTabItAskedAboutWhileTheTabsChange) {
+  struct TCase {
+    const char* name;
+    bool popUpFirst;  // tabs: [pop-up,] 账号一, 账号二
+    bool askSecond;   // the question is about 账号二 (else 账号一); 账号一 is active
+    bool openPopUp;   // inside the question 账号一's page opens a pop-up (else the first closes)
+    std::vector<std::wstring> titlesAfter;
+  };
+  const TCase cases[] = {
+      {"a pop-up to its left closes itself", true, false, false, {L"账号二"}},
+      {"a new pop-up opens to its left", false, true, true, {L"账号一", L"新建标签"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TstdBrowser& tabs = *FFrmBrowser->TabSet;
+    if (c.popUpFirst) AddTab(L"http://game.example/pop");
+    const int first = AddTab(L"http://game.example/1", L"账号一");
+    const int second = AddTab(L"http://game.example/2", L"账号二");
+    tabs.ActivateTab(first);  // a pop-up opens right after the active tab
+    TScriptedWebEngine* popUp = c.popUpFirst ? Engine(0) : nullptr;
+    TScriptedWebEngine* opener = Engine(first);
+    const POINT p = TabPoint(c.askSecond ? second : first, true);
+    {
+      TInsideQuestion inside([&] {
+        if (c.openPopUp)
+          opener->RaiseNewWindow2();
+        else
+          popUp->RaiseWindowClosing();
+      }, IDOK);
+      SendMessageW(hwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+      SendMessageW(hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+      SendMessageW(hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+      const std::wstring asked = c.askSecond ? L"账号二" : L"账号一";
+      ASSERT_EQ(inside.texts, std::vector<std::wstring>{L"确定要退出账号：" + asked + L"  ？"});
+      EXPECT_FALSE(inside.change) << "the change did not run inside the question";
+    }
+    std::vector<std::wstring> titles;
+    for (int i = 0; i < tabs.GetCount(); ++i) titles.push_back(tabs.GetPage(i)->Title);
+    EXPECT_EQ(titles, c.titlesAfter);
+    // Back to no tabs for the next case, without questions.
+    for (int i = 0; i < tabs.GetCount(); ++i) tabs.GetPage(i)->LockCaption = false;
+    while (tabs.GetCount() > 0) tabs.CloseTab(0);
+    FFrmBrowser->Show();
+    FFrmMain->Hide();
+    FFrmLogin->Hide();
+  }
 }
 
 TEST_F(GameWindowTest, LastTabClosedHidesTheGameWindowAndShowsTheStartWindowAndLogin) {

@@ -285,20 +285,57 @@ TEST_F(FrmLoginGameStart, OpensTheGameAsALockedTabAndHidesTheStartWindow) {
   EXPECT_FALSE(Tab(1)->LockCaption);
 }
 
+// Counts the hand-over messages that reach one window of this thread while it lives.
+class THandOverCounter {
+ public:
+  explicit THandOverCounter(HWND target) {
+    target_ = target;
+    count_ = 0;
+    hook_ = SetWindowsHookExW(WH_CALLWNDPROC, Seen, nullptr, GetCurrentThreadId());
+  }
+  ~THandOverCounter() { UnhookWindowsHookEx(hook_); }
+  bool Hooked() const { return hook_ != nullptr; }
+  int Count() const { return count_; }
+
+ private:
+  static LRESULT CALLBACK Seen(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == target_ && m->message == WM_COPYDATA && m->wParam == 2050)
+      ++count_;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+  }
+  static HWND target_;
+  static int count_;
+  HHOOK hook_;
+};
+HWND THandOverCounter::target_ = nullptr;
+int THandOverCounter::count_ = 0;
+
 TEST_F(FrmLoginGameStart, ASecondAccountHandsItsGameToTheGameWindowThatAskedForIt) {
-  // This process's own game window stands for the one of the first launcher.
+  // This process's own game window stands for the one of the first launcher, as its last tab
+  // left it: hidden without a tray icon, the start window and the login page back.
+  forms->Browser->Hide();
+  forms->Browser->TrayIcon.Remove();
   FromHandle = static_cast<int32_t>(reinterpret_cast<intptr_t>(forms->Browser->Handle()));
+  // The local start would give the same tab: the message itself tells the two roads apart.
+  THandOverCounter handOvers(forms->Browser->Handle());
+  ASSERT_TRUE(handOvers.Hooked());
   // A malformed caption ends the command before anything is sent or opened.
   EXPECT_TRUE(Command(L"app://loadgame:%ZZ|http://g.example/x"));
   EXPECT_EQ(Tabs().GetCount(), 0);
+  EXPECT_EQ(handOvers.Count(), 0);
   EXPECT_TRUE(forms->Main->Visible());
 
   EXPECT_TRUE(Command(L"app://loadgame:%E7%8E%A9%E5%AE%B6%E4%BA%8C|http://g.example/two"));
+  EXPECT_EQ(handOvers.Count(), 1);
   ASSERT_EQ(Tabs().GetCount(), 1);
   EXPECT_TRUE(Tab(0)->LockCaption);
   EXPECT_EQ(Tab(0)->Title, L"玩家二");
   EXPECT_EQ(NavigationsOf(0), std::vector<std::wstring>{L"http://g.example/two"});
-  // Taken: the start window closes (in a launcher of its own the process ends).
+  // The receiving game window came up as for a game started there; the sender's start window
+  // closed (in a launcher of its own the process ends).
+  EXPECT_TRUE(forms->Browser->Visible());
+  EXPECT_FALSE(login->Visible());
   EXPECT_FALSE(forms->Main->Visible());
 }
 

@@ -7,8 +7,11 @@
 
 #include "LauncherFormsFixture.h"
 #include "TestSupport.h"
+#include "tests/win/FakeShell.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace testsupport;
 
@@ -31,6 +34,9 @@ class HandOverProcess : public LauncherForms {
   void SetUp() override {
     LauncherForms::SetUp();
     CloseAllTabs();
+    for (TForm* form : {static_cast<TForm*>(forms->Main), static_cast<TForm*>(forms->Login),
+                        static_cast<TForm*>(forms->Browser)})
+      shownBefore.emplace_back(form, form->Visible());
     ready = CreateEventW(nullptr, TRUE, FALSE, kReadyEvent);
     SetEnvironmentVariableW(L"LAUNCHER_TEST_APP_COMMAND", kCommand);
     SetEnvironmentVariableW(L"LAUNCHER_TEST_READY_EVENT", kReadyEvent);
@@ -40,6 +46,14 @@ class HandOverProcess : public LauncherForms {
     SetEnvironmentVariableW(L"LAUNCHER_TEST_READY_EVENT", nullptr);
     CloseHandle(ready);
     CloseAllTabs();
+    // The windows as the test found them (the tests after it depend on them).
+    forms->Browser->TrayIcon.Remove();
+    for (const auto& shown : shownBefore) {
+      if (shown.second)
+        shown.first->Show();
+      else
+        shown.first->Hide();
+    }
     LauncherForms::TearDown();
   }
   // Starts a second launcher for a new account handed to `target`.
@@ -54,9 +68,14 @@ class HandOverProcess : public LauncherForms {
 
   static constexpr const wchar_t* kReadyEvent = L"OrvaneHandOverTestReady";
   HANDLE ready = nullptr;
+  std::vector<std::pair<TForm*, bool>> shownBefore;  // the forms are not owned
 };
 
+// The game window as its last tab left it: hidden without a tray icon, the start window back.
 TEST_F(HandOverProcess, TheGameWindowOpensTheSecondAccountAsALockedTabAndTheSecondLauncherEnds) {
+  forms->Browser->Hide();
+  forms->Main->Show();
+  forms->Login->Show();
   TChildProcess second;
   StartSecondLauncher(second, forms->Browser->Handle());
   // The hand-over arrives while this thread handles its messages.
@@ -69,6 +88,36 @@ TEST_F(HandOverProcess, TheGameWindowOpensTheSecondAccountAsALockedTabAndTheSeco
   EXPECT_EQ(page->Title, L"玩家二");
   ASSERT_NE(TScriptedWebEngine::Of(page), nullptr);
   EXPECT_EQ(TScriptedWebEngine::Of(page)->navigations, std::vector<std::wstring>{kGame});
+  // The new account is seen and heard: the game window came up as for a game started here.
+  EXPECT_TRUE(forms->Browser->Visible());
+  EXPECT_TRUE(page->Visible());
+  EXPECT_FALSE(forms->Main->Visible());
+  EXPECT_FALSE(forms->Login->Visible());
+}
+
+// Hidden in the tray the game window takes the new account and stays hidden there.
+TEST_F(HandOverProcess, AGameWindowHiddenInTheTrayTakesTheAccountAndStaysHidden) {
+  ScopedFakeShell shell;  // the tray's answer does not depend on this system's shell
+  forms->Main->Hide();
+  forms->Login->Hide();
+  forms->Browser->Show();
+  ASSERT_GE(Tabs().AddPage(L"http://127.0.0.1:1/orvane/game.php?sid=1", true), 0);
+  forms->Browser->HideToTray();
+  ASSERT_FALSE(forms->Browser->Visible());
+  ASSERT_TRUE(forms->Browser->TrayIcon.Present());
+  TChildProcess second;
+  StartSecondLauncher(second, forms->Browser->Handle());
+  ASSERT_TRUE(second.WaitExit(30000)) << "the second launcher did not end after the hand-over";
+  EXPECT_EQ(second.ExitCode(), 0u);
+  ASSERT_EQ(Tabs().GetCount(), 2);
+  EXPECT_EQ(Tabs().GetActiveIndex(), 1);
+  EXPECT_EQ(Tabs().GetPage(1)->Title, L"玩家二");
+  EXPECT_FALSE(forms->Browser->Visible());
+  EXPECT_TRUE(forms->Browser->TrayIcon.Present());
+  EXPECT_TRUE(shell->holds);
+  EXPECT_FALSE(forms->Main->Visible());
+  EXPECT_FALSE(forms->Login->Visible());
+  forms->Browser->RestoreFromTray();
 }
 
 TEST_F(HandOverProcess, WhenTheGameWindowIsGoneTheSecondLauncherOpensTheGameItself) {

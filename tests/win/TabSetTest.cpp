@@ -16,6 +16,7 @@
 #include <mshtmhst.h>
 #include <wininet.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,11 +39,13 @@ class TabSet : public ::testing::Test {
     tabs->SetPageBounds(2, 32, 300, 200);
     tabs->OnTabBeforeActivate = [this](TstdBrowser*, int i, bool& cancel) {
       Log("BeforeActivate", i);
+      RunInsideBefore();
       if (i == refuseActivate) cancel = true;
     };
     tabs->OnTabActivate = [this](TstdBrowser*, int i) { Log("Activate", i); };
     tabs->OnTabBeforeClose = [this](TstdBrowser*, int i, bool& cancel) {
       Log("BeforeClose", i);
+      RunInsideBefore();
       if (refuseClose) cancel = true;
     };
     tabs->OnTabClose = [this](TstdBrowser*, int i) {
@@ -68,6 +71,20 @@ class TabSet : public ::testing::Test {
   void TearDown() override { tabs.reset(); }
 
   void Log(const char* what, int i) { log.push_back(std::string(what) + " " + std::to_string(i)); }
+  // What a listener's question box lets happen meanwhile: run once, by the next before-event.
+  void RunInsideBefore() {
+    if (!insideBefore) return;
+    std::function<void()> change = std::move(insideBefore);
+    insideBefore = nullptr;
+    change();
+  }
+  // Each tab's first address ("" for a pop-up, which its opener loads), left to right.
+  std::vector<std::wstring> Addresses() {
+    std::vector<std::wstring> out;
+    for (int i = 0; i < tabs->GetCount(); ++i)
+      out.push_back(Engine(i)->navigations.empty() ? L"" : Engine(i)->navigations.front());
+    return out;
+  }
   TStdEmBrowser* Page(int i) { return tabs->GetPage(i); }
   TScriptedWebEngine* Engine(int i) { return TScriptedWebEngine::Of(tabs->GetPage(i)); }
   // Three tabs a, b, c (the given one active), with the log cleared.
@@ -93,6 +110,7 @@ class TabSet : public ::testing::Test {
   bool refuseNewTab = false;
   HWND lastClosingWindow = nullptr;
   bool freedAtClose = false;
+  std::function<void()> insideBefore;
 };
 
 using Events = std::vector<std::string>;
@@ -231,6 +249,78 @@ TEST_F(TabSet, PopUpFromAnInactivePageOpensRightAfterTheActiveTab) {
   EXPECT_FALSE(handedBack);
   EXPECT_EQ(tabs->GetCount(), 5);
 }
+
+// ---- tabs changing inside a before-event -----------------------------------------------------------
+
+// A listener of OnTabBeforeClose or OnTabBeforeActivate may show a question; page scripts run
+// meanwhile: a pop-up closes, a new one opens, the tab itself goes. Afterwards the operation acts
+// on the tab it was asked about, wherever that is now, and on nothing when it is gone.
+enum class TChange { CloseFirstTab, PopUpFromFirstTab, CloseTarget, CloseTargetThenPopUp };
+
+struct InsideCase {
+  const char* name;
+  bool activate;  // ActivateTab (else CloseTab)
+  int active;     // of a, b, c before
+  int target;
+  TChange change;
+  std::vector<std::wstring> after;  // each tab's first address afterwards
+  const wchar_t* activeAfter;       // the active tab's first address afterwards
+  size_t closes;                    // OnTabClose raised in all
+};
+
+void PrintTo(const InsideCase& c, std::ostream* out) { *out << c.name; }
+
+class TabSetInside : public TabSet, public ::testing::WithParamInterface<InsideCase> {};
+
+TEST_P(TabSetInside, TheTabAskedAboutIsFoundByItsPage) {
+  const InsideCase& c = GetParam();
+  ThreeTabs(c.active);
+  const TStdEmBrowser* target = Page(c.target);
+  insideBefore = [this, &c, target] {
+    const bool closeTarget =
+        c.change == TChange::CloseTarget || c.change == TChange::CloseTargetThenPopUp;
+    if (closeTarget) tabs->CloseTab(tabs->IndexOfPage(target));
+    if (c.change == TChange::CloseFirstTab) tabs->CloseTab(0);
+    // After the target's page was freed, a new page may well be made at its address.
+    if (c.change == TChange::PopUpFromFirstTab || c.change == TChange::CloseTargetThenPopUp)
+      Engine(0)->RaiseNewWindow2();
+  };
+  if (c.activate)
+    tabs->ActivateTab(c.target);
+  else
+    tabs->CloseTab(c.target);
+  EXPECT_FALSE(insideBefore) << "the change did not run inside the event";
+  EXPECT_EQ(Addresses(), c.after);
+  ASSERT_GE(tabs->GetActiveIndex(), 0);
+  EXPECT_EQ(Addresses().at(static_cast<size_t>(tabs->GetActiveIndex())), c.activeAfter);
+  size_t closes = 0;
+  for (const std::string& line : log) closes += line.rfind("Close ", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(closes, c.closes);
+  ExpectOnlyActiveVisible();
+}
+
+const wchar_t kA[] = L"http://127.0.0.1:9/a/";
+const wchar_t kB[] = L"http://127.0.0.1:9/b/";
+const wchar_t kC[] = L"http://127.0.0.1:9/c/";
+
+INSTANTIATE_TEST_SUITE_P(
+    ChangedTabs, TabSetInside,
+    ::testing::Values(
+        InsideCase{"CloseAfterATabToItsLeftClosed", false, 2, 1, TChange::CloseFirstTab,
+                   {kC}, kC, 2},
+        InsideCase{"CloseAfterAPopUpOpenedBeforeIt", false, 0, 2, TChange::PopUpFromFirstTab,
+                   {kA, L"", kB}, L"", 1},
+        InsideCase{"CloseOfATabThatClosedMeanwhile", false, 0, 1, TChange::CloseTarget,
+                   {kA, kC}, kA, 1},
+        InsideCase{"CloseOfATabThatClosedBeforeAPopUpOpened", false, 0, 1,
+                   TChange::CloseTargetThenPopUp, {kA, L"", kC}, L"", 1},
+        InsideCase{"ActivationAfterATabToItsLeftClosed", true, 0, 2, TChange::CloseFirstTab,
+                   {kB, kC}, kC, 1},
+        InsideCase{"ActivationAfterAPopUpOpenedBeforeIt", true, 0, 2, TChange::PopUpFromFirstTab,
+                   {kA, L"", kB, kC}, kC, 0},
+        InsideCase{"ActivationOfATabThatClosedMeanwhile", true, 0, 2, TChange::CloseTarget,
+                   {kA, kB}, kA, 1}),
+    [](const ::testing::TestParamInfo<InsideCase>& info) { return std::string(info.param.name); });
 
 // ---- loading -------------------------------------------------------------------------------------
 
