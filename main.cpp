@@ -5,8 +5,9 @@
 #include <typeinfo>
 
 #include "Program.h"
+#include "platform/Application.h"
 
-int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { return LauncherMain(); }
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) { EndProcess(LauncherMain()); }
 
 #if defined(__GLIBCXX__)
 #include <cxxabi.h>

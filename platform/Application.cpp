@@ -4,7 +4,14 @@
 
 #include <commctrl.h>
 
+#include <cstdio>
+
 TApplication Application;
+
+void EndProcess(int code) {
+  std::fflush(nullptr);
+  ExitProcess(static_cast<UINT>(code));
+}
 
 namespace {
 

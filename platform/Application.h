@@ -100,3 +100,10 @@ class TApplication {
 
 // The process's application object.
 extern TApplication Application;
+
+// Ends the process with `code` once the program has done its own clean-up (forms, OLE, GDI+).
+// The runtime's own exit would tear down static objects and, in the 32-bit build, unregister the
+// exception tables while background threads (the icon worker, HTTP requests, the update check)
+// still run: one of them failing a request then threw into missing tables and the process ended
+// in std::terminate. ExitProcess stops those threads first. C streams are flushed before.
+[[noreturn]] void EndProcess(int code);

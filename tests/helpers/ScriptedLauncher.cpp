@@ -14,6 +14,7 @@
 
 #include "Program.h"
 #include "forms/FrmLogin.h"
+#include "platform/Application.h"
 #include "platform/ScriptedWebEngine.h"
 
 namespace {
@@ -53,7 +54,11 @@ void CALLBACK DriveLoginPage(HWND, UINT, UINT_PTR id, DWORD) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
-  ScopedScriptedWebEngines scripted;
-  SetTimer(nullptr, 0, 50, DriveLoginPage);
-  return LauncherMain();
+  int code = 0;
+  {
+    ScopedScriptedWebEngines scripted;
+    SetTimer(nullptr, 0, 50, DriveLoginPage);
+    code = LauncherMain();
+  }
+  EndProcess(code);
 }

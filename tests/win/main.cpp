@@ -48,8 +48,7 @@ bool IsLauncherStart() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (IsLauncherStart()) return 0;
+int RunTests(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   ScopedOleInit ole;
   ScopedGdiplus gdiplus;
@@ -61,4 +60,11 @@ int main(int argc, char** argv) {
   const int result = RUN_ALL_TESTS();
   RegDeleteTreeW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str());
   return result;
+}
+
+int main(int argc, char** argv) {
+  if (IsLauncherStart()) return 0;
+  // As the launcher ends: threads of the tests (the icon worker, HTTP requests) are stopped
+  // before the runtime's own exit could tear down what they use.
+  EndProcess(RunTests(argc, argv));
 }
