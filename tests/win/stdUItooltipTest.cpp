@@ -5,17 +5,17 @@
 #include "ui/stdUItooltip.h"
 
 namespace {
+// A named callback: a lambda has no stdcall conversion on 32-bit MinGW.
+BOOL CALLBACK CountTooltipWindow(HWND h, LPARAM p) {
+  wchar_t cls[64] = {};
+  GetClassNameW(h, cls, 64);
+  if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0) ++*reinterpret_cast<int*>(p);
+  return TRUE;
+}
+
 int TooltipWindowsOfThisThread() {
   int count = 0;
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND h, LPARAM p) -> BOOL {
-        wchar_t cls[64] = {};
-        GetClassNameW(h, cls, 64);
-        if (lstrcmpiW(cls, TOOLTIPS_CLASSW) == 0) ++*reinterpret_cast<int*>(p);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumThreadWindows(GetCurrentThreadId(), CountTooltipWindow, reinterpret_cast<LPARAM>(&count));
   return count;
 }
 }  // namespace
