@@ -12,7 +12,13 @@
 //                                    the same step of a bare window (the floor on this display),
 //                                    and the CPU time the process uses with 10 idle tabs over
 //                                    SECONDS (default 10), scaled to 30 s.
+//   GameWindowDemo.exe --long-session
+//                                    opens and closes 500 tabs and hides and shows the game
+//                                    window 200 times (to the notification area and back), and
+//                                    prints private memory, GDI objects, user objects and handles
+//                                    before and after, with the growth.
 #include <windows.h>
+#include <psapi.h>
 #include <ocidl.h>
 #include <shellapi.h>
 
@@ -349,6 +355,118 @@ void RunBench(int seconds) {
   std::fflush(stdout);
 }
 
+// ---- Long session -------------------------------------------------------------------------------
+
+// What the process holds. Wine reports no GDI or user object counts and no handle count
+// (GetGuiResources and GetProcessHandleCount answer 0), so there they are counted by trying every
+// handle value: Wine takes a GDI or user handle's 16-bit index alone for the object.
+struct TProcessFigures {
+  double PrivateMB = 0;
+  DWORD GdiObjects = 0, UserObjects = 0, Handles = 0;
+  bool GdiCounted = false, UserCounted = false, HandlesCounted = false;  // by trying handles
+};
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+  ++*reinterpret_cast<DWORD*>(count);
+  return TRUE;
+}
+
+TProcessFigures ReadProcessFigures() {
+  TProcessFigures f;
+  PROCESS_MEMORY_COUNTERS_EX pmc = {};
+  pmc.cb = sizeof(pmc);
+  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
+                           sizeof(pmc)))
+    f.PrivateMB = (pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage) / 1048576.0;
+  f.GdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (f.GdiObjects == 0) {
+    f.GdiCounted = true;
+    for (ULONG i = 1; i < 0x10000; ++i)
+      if (GetObjectType(ULongToHandle(i)) != 0) ++f.GdiObjects;
+  }
+  f.UserObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  if (f.UserObjects == 0) {
+    f.UserCounted = true;
+    const DWORD self = GetCurrentProcessId();
+    for (ULONG i = 1; i < 0x10000; ++i) {
+      HWND w = static_cast<HWND>(ULongToHandle(i));
+      DWORD owner = 0;
+      if (IsWindow(w) && GetWindowThreadProcessId(w, &owner) && owner == self &&
+          w == GetAncestor(w, GA_ROOT)) {
+        // A top-level window of ours: it and every window below it.
+        ++f.UserObjects;
+        EnumChildWindows(w, CountWindow, reinterpret_cast<LPARAM>(&f.UserObjects));
+      } else if (IsMenu(static_cast<HMENU>(ULongToHandle(i)))) {
+        ++f.UserObjects;
+      }
+    }
+  }
+  if (!GetProcessHandleCount(GetCurrentProcess(), &f.Handles) || f.Handles == 0) {
+    f.HandlesCounted = true;
+    f.Handles = 0;
+    DWORD flags = 0;
+    for (ULONG i = 4; i < 0x10000; i += 4)
+      if (GetHandleInformation(ULongToHandle(i), &flags)) ++f.Handles;
+  }
+  return f;
+}
+
+void PrintGrowth(const char* what, double start, double end, const char* unit) {
+  const double growth = start > 0 ? (end - start) / start * 100.0 : 0.0;
+  std::printf("  %-16s start %8.1f%s  end %8.1f%s  growth %+6.2f %% (bound +5 %%)\n", what, start,
+              unit, end, unit, growth);
+}
+
+void RunLongSession() {
+  const int kTabs = 500, kShows = 200;
+  FFrmBrowser->Show();
+  AddTab(L"http://game.example/account", L"账号：冰川之剑", true, false, false);
+  // A page opened by the game: it loads (the animation runs), gets its title, then closes.
+  auto openAndClose = [](int i) {
+    TstdBrowser& tabs = *FFrmBrowser->TabSet;
+    const int index = AddTab(L"http://game.example/page" + std::to_wstring(i), L"", false, true, false);
+    TStdEmBrowser* page = tabs.GetPage(index);
+    TScriptedWebEngine* engine = TScriptedWebEngine::Of(page);
+    engine->RaiseTitleChange(L"活动页面 " + std::to_wstring(i));
+    PumpFor(1);
+    engine->readyState = READYSTATE_COMPLETE;
+    engine->busy = false;
+    engine->RaiseDocumentComplete(L"http://game.example/page" + std::to_wstring(i));
+    tabs.CloseTab(index);
+  };
+  auto hideAndShow = [] {
+    FFrmBrowser->HideToTray();
+    PumpFor(1);
+    FFrmBrowser->RestoreFromTray();
+    PumpFor(1);
+  };
+  // One round of each first: what the first use of each makes once is not growth.
+  openAndClose(-1);
+  hideAndShow();
+  PumpFor(500);
+  const TProcessFigures start = ReadProcessFigures();
+  for (int i = 0; i < kTabs; ++i) openAndClose(i);
+  for (int i = 0; i < kShows; ++i) hideAndShow();
+  PumpFor(500);
+  const TProcessFigures end = ReadProcessFigures();
+  std::printf("long session: %d tabs opened and closed (scripted pages), the game window hidden "
+              "to the notification area and shown %d times\n", kTabs, kShows);
+  PrintGrowth("private memory", start.PrivateMB, end.PrivateMB, " MB");
+  PrintGrowth("GDI objects", start.GdiObjects, end.GdiObjects, "   ");
+  PrintGrowth("user objects", start.UserObjects, end.UserObjects, "   ");
+  PrintGrowth("handles", start.Handles, end.Handles, "   ");
+  if (start.GdiCounted || start.UserCounted || start.HandlesCounted)
+    std::printf("  (counted by trying every handle value: %s%s%s; user objects are then this "
+                "process's windows and all menus)\n",
+                start.GdiCounted ? "GDI objects " : "", start.UserCounted ? "user objects " : "",
+                start.HandlesCounted ? "handles" : "");
+  const bool within = end.PrivateMB <= start.PrivateMB * 1.05 &&
+                      end.GdiObjects <= start.GdiObjects * 1.05 &&
+                      end.UserObjects <= start.UserObjects * 1.05 && end.Handles <= start.Handles * 1.05;
+  std::printf("every figure within +5 %% of the start: %s\n", within ? "yes" : "NO");
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -367,6 +485,8 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"--shots" && argc > 2) {
       g_dir = argv[2];
       RunShots();
+    } else if (mode == L"--long-session") {
+      RunLongSession();
     } else if (mode == L"--bench") {
       RunBench(argc > 2 ? std::max(1, _wtoi(argv[2])) : 10);
     } else {
