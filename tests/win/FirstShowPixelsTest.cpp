@@ -8,6 +8,9 @@
 // The pictures are exact (same fonts in the test prefix); LAUNCHER_RECORD_GOLDEN=1 records them.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <ocidl.h>
+
 #include "core/Geometry.h"
 #include "tests/win/GameWindowTestSupport.h"
 #include "tests/win/TestSupport.h"
@@ -130,7 +133,12 @@ std::unique_ptr<TFFrmBrowser> HiddenGameWindowWithTwoTabs() {
     const int index = tabs.AddPage(L"http://game.example/s" + std::to_wstring(i), true);
     tabs.GetPage(index)->LockCaption = true;
     tabs.SetTabTitle(index, captions[i]);
+    // Loaded: the tab shows its icon, not a frame of the animation that depends on the time.
+    TScriptedWebEngine* engine = TScriptedWebEngine::Of(tabs.GetPage(index));
+    engine->readyState = READYSTATE_COMPLETE;
+    engine->busy = false;
   }
+  for (int tick = 0; tick < 20 && tabs.AnimationTimer().Enabled(); ++tick) tabs.AnimationTick();
   tabs.ActivateTab(0);
   return form;
 }
@@ -148,6 +156,7 @@ class FirstShowPixels : public GameWindowTest {
 TEST_F(FirstShowPixels, GameWindowBandAtItsFirstShowAndAfterResizes) {
   auto form = HiddenGameWindowWithTwoTabs();
   const int sw = GetSystemMetrics(SM_CXSCREEN);
+  ASSERT_FALSE(form->TabSet->GetPage(0)->Loading);
   form->ShowNoActivate();  // opens maximised
   Pump(50);
   EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-first-show", sw)));
