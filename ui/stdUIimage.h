@@ -12,6 +12,7 @@
 #include "ui/stdUItooltip.h"
 
 #include <memory>
+#include <vector>
 
 struct TstdUIImageParams {
   std::wstring Name;
@@ -86,4 +87,25 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   };
   TRenderKey renderedKey_;
   TstdUISurface rendered_;  // derived from Params; see Rendered
+  TRenderKey lastWholeKey_;  // the key of the last whole paint drawn directly
+
+  // A picture drawn at its own height but stretched in width (the title band's nine-grid, a
+  // line) shows columns that repeat: its pixels at any width are a fixed head, one middle column
+  // repeated, and a fixed tail. Found once per picture, height, style, grid and interpolation by
+  // drawing it at two widths, and used only when the second draw is exactly what the head, the
+  // column and the tail predict and every pixel is opaque; then a paint at any new width is a
+  // copy of rows instead of a stretch.
+  struct TRepeatedColumns {
+    TRenderKey Key;  // Width left 0: valid for every width of at least Head + Tail
+    bool Valid = false;
+    int32_t Head = 0, Tail = 0;
+    std::vector<uint32_t> HeadPixels, Middle, TailPixels;  // row by row
+  };
+  // Paints clip (container coordinates) from the repeated columns; false when they do not apply.
+  bool PaintRepeated(Gdiplus::Graphics* g, const TRect& clip);
+  // Finds the repeated columns for the current key (once per key).
+  const TRepeatedColumns& RepeatedColumns(Gdiplus::Graphics* target);
+  // The picture drawn alone at width x Height onto transparency, row by row (empty on failure).
+  std::vector<uint32_t> DrawnAlone(Gdiplus::Graphics* target, int32_t width);
+  TRepeatedColumns repeated_;
 };
