@@ -6,6 +6,8 @@
 //  - the game window's band after a resize to several widths, after a border drag (the sizing
 //    loop's enter and exit messages around the steps) and after maximising.
 // The pictures are exact (same fonts in the test prefix); LAUNCHER_RECORD_GOLDEN=1 records them.
+// The file's name keeps it among the game-window suites: the launcher-forms fixture of other
+// suites lets go of the shared windows the game-window fixture makes only once.
 #include <gtest/gtest.h>
 
 #include <windows.h>
