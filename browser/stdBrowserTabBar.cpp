@@ -192,7 +192,7 @@ void TstdBrowser::SetTabBarWidth(int width) {
   if (barDrawn_ && surface_->Graphics() && layoutInput_.Count == GetCount() &&
       layoutInput_.SurfaceWidth == surface_->Width() &&
       SameTabPlaces(LayoutTabBar(layoutInput_), LayoutTabBar(resized)) &&
-      surface_->SetWidthKeepingPixels(width, 0x00FFFFFF)) {
+      surface_->SetWidthKeepingPixels(width, 0)) {  // 0: what the clear leaves
     layoutInput_.SurfaceWidth = width;
     barDrawn_ = true;
     return;

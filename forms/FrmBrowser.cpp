@@ -259,6 +259,10 @@ LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGING:
       WMWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
       break;
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+      WMSizeMove(msg == WM_ENTERSIZEMOVE);
+      break;
     case WM_NCHITTEST:
       return WMNCHitTest(lParam, TForm::WndProc(msg, wParam, lParam));
     case WM_ERASEBKGND:
@@ -313,6 +317,14 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
     UIcontainer->Redraw();
   else
     UIcontainer->Refresh();
+}
+
+void TFFrmBrowser::WMSizeMove(bool entering) {
+  // While the border is dragged the band's background is copied from its repeated columns
+  // instead of stretched on every step; the frame shown once the drag ends is stretched again.
+  if (!img_Frmback || img_Frmback->QuickStretch() == entering) return;
+  img_Frmback->SetQuickStretch(entering);
+  if (!entering && UIcontainer && !IsFullScreen) UIcontainer->Refresh();
 }
 
 void TFFrmBrowser::WMWindowPosChanging(WINDOWPOS* pos) {

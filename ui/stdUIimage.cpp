@@ -39,7 +39,7 @@ void TstdUIimage::Paint(const TRect& clip) {
   Gdiplus::Graphics* g = Graphics();
   if (!params_.Visible || !g || !params_.Image) return;
   if (!RectNotEmpty(clip)) return;
-  if (PaintRepeated(g, clip)) return;
+  if (quickStretch_ && PaintRepeated(g, clip)) return;
   if (Gdiplus::Image* rendered = Rendered(g, clip)) {
     const TSizeRect whole{0, 0, params_.Width, params_.height};
     DrawPieceClipped(g, rendered, whole, {params_.Left, params_.Top, params_.Width, params_.height},
@@ -112,10 +112,9 @@ const TstdUIimage::TRepeatedColumns& TstdUIimage::RepeatedColumns(Gdiplus::Graph
   if (!params_.Image || h <= 0 || h != static_cast<int32_t>(params_.Image->GetHeight()) ||
       (params_.DrawStyle != EnumStretch && params_.DrawStyle != EnumGrid) || params_.Width < 64)
     return repeated_;
-  // Two widths a little apart around the present one.
-  const int32_t w1 = params_.Width, w2 = params_.Width + 37;
-  const std::vector<uint32_t> a = DrawnAlone(target, w1), b = DrawnAlone(target, w2);
-  if (a.empty() || b.empty()) return repeated_;
+  const int32_t w1 = params_.Width;
+  const std::vector<uint32_t> a = DrawnAlone(target, w1);
+  if (a.empty()) return repeated_;
   for (uint32_t p : a)
     if ((p >> 24) != 0xFF) return repeated_;  // blended over the back: not a plain copy
   auto column = [&](const std::vector<uint32_t>& px, int32_t w, int32_t x, int32_t y) {
@@ -131,14 +130,6 @@ const TstdUIimage::TRepeatedColumns& TstdUIimage::RepeatedColumns(Gdiplus::Graph
   while (head > 0 && sameColumns(head - 1, mid)) --head;
   while (tailStart < w1 && sameColumns(tailStart, mid)) ++tailStart;
   const int32_t tail = w1 - tailStart;
-  // The prediction for the second width must be its draw, pixel for pixel.
-  for (int32_t y = 0; y < h; ++y)
-    for (int32_t x = 0; x < w2; ++x) {
-      const uint32_t want = x < head ? column(a, w1, x, y)
-                            : x >= w2 - tail ? column(a, w1, x - (w2 - w1), y)
-                                             : column(a, w1, mid, y);
-      if (column(b, w2, x, y) != want) return repeated_;
-    }
   repeated_.Head = head;
   repeated_.Tail = tail;
   for (int32_t y = 0; y < h; ++y) {
@@ -245,6 +236,11 @@ void TstdUIimage::LeaveTimerTick() {
       MessageTimeSpan(CurrentMessageTime(), enterTime_) > static_cast<uint32_t>(params_.TipDelay) &&
       !tip_->IsShowing())
     tip_->Activate(true);
+}
+
+void TstdUIimage::SetQuickStretch(bool on) {
+  quickStretch_ = on;
+  if (!on) repeated_ = TRepeatedColumns();  // found again from the next drag's first draw
 }
 
 void TstdUIimage::Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight,

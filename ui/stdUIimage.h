@@ -52,6 +52,13 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   void EventMouseMsg(TWMMouse& pMouse) override;
   void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
 
+  // While on, a picture stretched along its width alone is painted from its repeated columns
+  // (see below): a fraction of a stretch's cost, with pixels that may differ from a stretch at a
+  // seam. A window turns it on while the user drags its border and off when the drag ends, and
+  // then repaints at full quality.
+  void SetQuickStretch(bool on);
+  bool QuickStretch() const { return quickStretch_; }
+
   // The leave/tip timer's tick (public so a test can step it).
   void LeaveTimerTick();
   bool LeaveTimerRunning() const { return leaveTimer_.Enabled(); }
@@ -89,12 +96,13 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   TstdUISurface rendered_;  // derived from Params; see Rendered
   TRenderKey lastWholeKey_;  // the key of the last whole paint drawn directly
 
-  // A picture drawn at its own height but stretched in width (the title band's nine-grid, a
-  // line) shows columns that repeat: its pixels at any width are a fixed head, one middle column
-  // repeated, and a fixed tail. Found once per picture, height, style, grid and interpolation by
-  // drawing it at two widths, and used only when the second draw is exactly what the head, the
-  // column and the tail predict and every pixel is opaque; then a paint at any new width is a
-  // copy of rows instead of a stretch.
+  // A picture drawn at its own height but stretched in width (the title band's nine-grid) shows
+  // columns that repeat: its pixels at a width are a head, one middle column repeated, and a
+  // tail. With QuickStretch they are found once (per picture, height, style, grid and
+  // interpolation) from one full draw whose every pixel is opaque, and a paint at any other width
+  // is a copy of rows instead of a stretch. The filter's seams at the pieces' edges can fall on
+  // other columns at another width, so this is for the steps of a drag only.
+  bool quickStretch_ = false;
   struct TRepeatedColumns {
     TRenderKey Key;  // Width left 0: valid for every width of at least Head + Tail
     bool Valid = false;

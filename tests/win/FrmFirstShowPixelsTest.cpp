@@ -17,7 +17,9 @@
 #include "tests/win/GameWindowTestSupport.h"
 #include "tests/win/TestSupport.h"
 #include "tests/win/UITestHost.h"
+#include "ui/stdUIGraphics.h"
 #include "ui/stdUISkin.h"
+#include "ui/stdUIimage.h"
 
 #include <cstdio>
 #include <memory>
@@ -117,11 +119,24 @@ std::wstring WithWidth(const wchar_t* name, int width) {
   return std::wstring(name) + L"-" + std::to_wstring(width);
 }
 
-// The band as the window shows it: the container's surface over the title band.
-TPicture BandOf(TFFrmBrowser& form) {
-  TstdUIContainer& band = *form.UIcontainer;
-  const TRect r = band.AttachRect();
-  return PictureOf(band.Image().get(), {0, 0, r.Width(), r.Height()});
+// What a container shows: its surface.
+TPicture SurfaceOf(const TstdUIContainer& container) {
+  const TRect r = container.AttachRect();
+  return PictureOf(container.Image().get(), {0, 0, r.Width(), r.Height()});
+}
+
+// The band as the window shows it.
+TPicture BandOf(TFFrmBrowser& form) { return SurfaceOf(*form.UIcontainer); }
+
+// A dialog made fresh, shown for the first time: its surface is the recorded picture.
+template <class TDialog>
+void ExpectFirstShowAsRecorded(std::unique_ptr<TDialog> dialog, const wchar_t* name) {
+  dialog->Create();
+  EXPECT_FALSE(dialog->UIcontainer->Image()) << "a surface before the first show";
+  dialog->Show();
+  Pump(20);
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), name));
+  dialog->Hide();
 }
 
 // A game window of its own, fresh from its creation steps, with two account tabs added while it
@@ -159,7 +174,13 @@ TEST_F(FirstShowPixels, GameWindowBandAtItsFirstShowAndAfterResizes) {
   auto form = HiddenGameWindowWithTwoTabs();
   const int sw = GetSystemMetrics(SM_CXSCREEN);
   ASSERT_FALSE(form->TabSet->GetPage(0)->Loading);
+  // Hidden, it holds no pixels: neither the band's surface nor its two drawing surfaces.
+  EXPECT_FALSE(form->UIcontainer->Image());
+  EXPECT_FALSE(form->BrowserGraphics->Image());
+  EXPECT_FALSE(form->GraphicsToolBar1->Image());
   form->ShowNoActivate();  // opens maximised
+  EXPECT_TRUE(form->BrowserGraphics->Image());
+  EXPECT_TRUE(form->GraphicsToolBar1->Image());
   Pump(50);
   EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-first-show", sw)));
 
@@ -173,6 +194,7 @@ TEST_F(FirstShowPixels, GameWindowBandAtItsFirstShowAndAfterResizes) {
   // A border drag: the sizing loop's messages around its steps; once it ends, the same band as
   // a plain resize to the last width.
   SendMessageW(form->Handle(), WM_ENTERSIZEMOVE, 0, 0);
+  EXPECT_TRUE(form->img_Frmback->QuickStretch());  // the steps copy the repeated columns
   for (int width = 1190; width >= 1001; width -= 27) {
     SetWindowPos(form->Handle(), nullptr, 0, 0, width, 600, SWP_NOMOVE | SWP_NOZORDER |
                                                                 SWP_NOACTIVATE);
@@ -181,6 +203,7 @@ TEST_F(FirstShowPixels, GameWindowBandAtItsFirstShowAndAfterResizes) {
   SetWindowPos(form->Handle(), nullptr, 0, 0, 1001, 600, SWP_NOMOVE | SWP_NOZORDER |
                                                              SWP_NOACTIVATE);
   SendMessageW(form->Handle(), WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_FALSE(form->img_Frmback->QuickStretch());
   Pump(20);
   EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-normal", 1001)));
   // Maximised again: the first show's band.
@@ -193,25 +216,50 @@ TEST_F(FirstShowPixels, GameWindowBandAtItsFirstShowAndAfterResizes) {
 TEST_F(FirstShowPixels, AddAccountDialogAtItsFirstShow) {
   auto dialog = std::make_unique<TFFrmAddAccount>();
   dialog->Create();
+  // Hidden: sized by its picture's header, the picture not decoded, no surface.
+  EXPECT_EQ(dialog->Width(), 284);
+  EXPECT_EQ(dialog->Height(), 150);
+  EXPECT_FALSE(dialog->img_addaccount->Image());
+  EXPECT_FALSE(dialog->UIcontainer->Image());
   dialog->Show();
   Pump(20);
-  const TRect r = dialog->UIcontainer->AttachRect();
-  EXPECT_TRUE(MatchesGolden(PictureOf(dialog->UIcontainer->Image().get(),
-                                      {0, 0, r.Width(), r.Height()}),
-                            L"add-account-first-show"));
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-first-show"));
   dialog->Hide();
 }
 
 TEST_F(FirstShowPixels, CacheCleanerAtItsFirstShow) {
-  auto dialog = std::make_unique<TFFrmDeleteCache>(FFrmBrowser->Handle());
-  dialog->Create();
-  dialog->Show();
-  Pump(20);
-  const TRect r = dialog->UIcontainer->AttachRect();
-  EXPECT_TRUE(MatchesGolden(PictureOf(dialog->UIcontainer->Image().get(),
-                                      {0, 0, r.Width(), r.Height()}),
-                            L"cache-cleaner-first-show"));
-  dialog->Hide();
+  ExpectFirstShowAsRecorded(std::make_unique<TFFrmDeleteCache>(FFrmBrowser->Handle()),
+                            L"cache-cleaner-first-show");
+}
+
+// A resize that keeps the tab bar's pixels shows exactly what a full repaint at the new width
+// shows, whether the tabs keep their places (they fit) or move (they share the room).
+TEST_F(FirstShowPixels, TabBarWidthChangeShowsWhatAFullRepaintShows) {
+  TstdBrowser& tabs = *FFrmBrowser->TabSet;
+  TstdUIGraphics& bar = *FFrmBrowser->BrowserGraphics;
+  for (int count : {2, 5}) {
+    while (tabs.GetCount() < count)
+      AddTab(L"http://game.example/t" + std::to_wstring(tabs.GetCount()), L"账号：晨星");
+    for (int i = 0; i < count; ++i) {
+      TScriptedWebEngine* engine = Engine(i);
+      engine->readyState = READYSTATE_COMPLETE;
+      engine->busy = false;
+    }
+    for (int tick = 0; tick < 20 && tabs.AnimationTimer().Enabled(); ++tick) tabs.AnimationTick();
+    for (int width : {1000, 1013, 990, 700, 1100}) {
+      tabs.SetTabBarWidth(width);
+      ASSERT_EQ(bar.Width(), width);
+      const TRect all{0, 0, width, bar.Height()};
+      const std::vector<Gdiplus::ARGB> kept = PixelsOf(bar.Image().get(), all);
+      bar.ResetGraphics();
+      tabs.RepaintTabBar();
+      const std::vector<Gdiplus::ARGB> repainted = PixelsOf(bar.Image().get(), all);
+      size_t first = 0;
+      while (first < kept.size() && kept[first] == repainted[first]) ++first;
+      EXPECT_EQ(first, kept.size()) << count << " tabs, width " << width << ": first difference at ("
+                                    << first % width << ", " << first / width << ")";
+    }
+  }
 }
 
 TEST_F(FirstShowPixels, FullScreenBarAtItsFirstShow) {
@@ -219,6 +267,8 @@ TEST_F(FirstShowPixels, FullScreenBarAtItsFirstShow) {
   bar->Create();
   EXPECT_EQ(bar->Width(), 338);
   EXPECT_EQ(bar->Height(), 64);
+  EXPECT_FALSE(bar->Params.Surface.Image);  // decoded and pushed on the first show
+  EXPECT_FALSE(bar->Params.Surface.Bits);
   bar->ShowBar();
   Pump(20);
   EXPECT_EQ(bar->Left(), RoundHalfEven((GetSystemMetrics(SM_CXSCREEN) - 338) / 2.0));

@@ -219,15 +219,18 @@ void RunBench(int seconds) {
   FFrmBrowser->SetWindowState(TWindowState::wsNormal);
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   FFrmBrowser->SetBounds(0, 0, sw, sh);
-  for (int i = 0; i < 3; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
+  for (int i = 0; i < 2; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
   PumpFor(800);
   const HWND h = FFrmBrowser->Handle();
 
   // One resize step: a one-pixel change of width, the size handler and the paint it causes.
   // Both measurements end with a pixel read from the window, so that what was handed to the
   // display has been done (Wine hands drawing to the X server and returns at once).
+  // The steps of a border drag: the system's sizing loop announces itself to the window first
+  // and says when it ends.
   std::vector<double> step, blit, sizeOnly;
   ScopedGetDC sync(h);
+  SendMessageW(h, WM_ENTERSIZEMOVE, 0, 0);
   for (int i = 0; i < 60; ++i) {
     LARGE_INTEGER a, m, b;
     QueryPerformanceCounter(&a);
@@ -240,17 +243,37 @@ void RunBench(int seconds) {
     sizeOnly.push_back(Seconds(a, m, f) * 1000);
     Application.ProcessMessages();
   }
+  // The end of the drag: the full-quality frame, once.
+  LARGE_INTEGER endA, endB;
+  QueryPerformanceCounter(&endA);
+  SendMessageW(h, WM_EXITSIZEMOVE, 0, 0);
+  GetPixel(sync, sw / 2, 10);
+  QueryPerformanceCounter(&endB);
+  const double dragEnd = Seconds(endA, endB, f) * 1000;
+  // The same steps without a sizing loop (a program or the system resizing the window): every
+  // step full quality.
+  std::vector<double> plainStep;
+  for (int i = 0; i < 30; ++i) {
+    LARGE_INTEGER a, b;
+    QueryPerformanceCounter(&a);
+    SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GetPixel(sync, sw / 2, 10);
+    QueryPerformanceCounter(&b);
+    plainStep.push_back(Seconds(a, b, f) * 1000);
+    Application.ProcessMessages();
+  }
   // The size handler's pieces, timed one by one with the calls it makes (widths alternating as
   // above); each piece ends with GdiFlush so work handed on to the display is counted.
   // The band image is timed alone, then again inside the compose, which draws every element.
   const char* pieceNames[] = {"band surface (SetAttachRect)", "band nine-grid image alone",
-                              "tab-bar surface",          "tab bar repaint",
-                              "page bounds (child windows)", "band compose (all elements)",
-                              "band present"};
+                              "tab bar (SetTabBarWidth)",     "page bounds (child windows)",
+                              "band compose (all elements)",  "band present"};
   const int kPieces = sizeof(pieceNames) / sizeof(pieceNames[0]);
   std::vector<std::vector<double>> pieces(kPieces);
   {
     TFFrmBrowser& fb = *FFrmBrowser;
+    SendMessageW(h, WM_ENTERSIZEMOVE, 0, 0);  // timed as the steps of a drag
     for (int i = 0; i < 40; ++i) {
       const int w = sw - (i % 2), band = 32;
       LARGE_INTEGER t[kPieces + 1];
@@ -265,10 +288,7 @@ void RunBench(int seconds) {
       }
       GdiFlush();
       QueryPerformanceCounter(&t[k++]);
-      fb.BrowserGraphics->Move(-1, -1, fb.BrowserGraphics->Width() + (i % 2 ? 1 : -1), -1, false);
-      fb.BrowserGraphics->ResetGraphics();
-      QueryPerformanceCounter(&t[k++]);
-      fb.TabSet->RepaintTabBar();
+      fb.TabSet->SetTabBarWidth(fb.BrowserGraphics->Width() + (i % 2 ? 1 : -1));
       QueryPerformanceCounter(&t[k++]);
       LockWindowUpdate(h);
       fb.TabSet->SetPageBounds(2, band, w - 4, sh - band - 2 - (i % 2));
@@ -283,6 +303,7 @@ void RunBench(int seconds) {
       for (int p = 0; p < kPieces; ++p) pieces[p].push_back(Seconds(t[p], t[p + 1], f) * 1000);
       Application.ProcessMessages();
     }
+    SendMessageW(h, WM_EXITSIZEMOVE, 0, 0);
   }
   // A full-window BitBlt of the same size, 1920x1080: (a) between two screen-compatible memory
   // bitmaps; (b) from such a bitmap onto the game window itself, which is what a full repaint of
@@ -331,11 +352,15 @@ void RunBench(int seconds) {
               "%.1f\n", bo > 0 ? s / bo : 0.0, b > 0 ? s / b : 0.0);
   const double bare = BareWindowStep(sw, sh);
   std::printf("floor: a bare window's resize step (one child moved, nothing painted): median %.3f "
-              "ms = %.2f BitBlts onto the window; the game window's step is %.1f floors\n",
-              bare, bo > 0 ? bare / bo : 0.0, bare > 0 ? s / bare : 0.0);
+              "ms = %.2f BitBlts onto the window\n", bare, bo > 0 ? bare / bo : 0.0);
+  std::printf("resize step of a border drag with two tabs: %.2f floors (target <= 1.5); the "
+              "full-quality frame at the drag's end %.3f ms; a step outside a drag (no sizing "
+              "loop, full quality) %.3f ms = %.2f floors\n",
+              bare > 0 ? s / bare : 0.0, dragEnd, Median(plainStep),
+              bare > 0 ? Median(plainStep) / bare : 0.0);
 
   // Ten idle tabs: every animation ends, then the process should sleep in its message loop.
-  for (int i = 3; i < 10; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
+  for (int i = 2; i < 10; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
   PumpFor(2000);
   const double cpu0 = ProcessCpuMs(), ui0 = ThreadCpuMs();
   int wakeups = 0;
