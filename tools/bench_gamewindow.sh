@@ -9,6 +9,7 @@
 #    (target <= 10 ms; no timer may be left running).
 #  - with --long-session first (tools/bench_longsession.sh): the long-session run instead.
 # Usage (after tools/test.sh built everything): bash tools/bench_gamewindow.sh [SECONDS]
+# (BENCH_STDERR=FILE keeps what the program writes to stderr.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"

@@ -383,8 +383,9 @@ void RunBench(int seconds) {
 // ---- Long session -------------------------------------------------------------------------------
 
 // What the process holds. Wine reports no GDI or user object counts and no handle count
-// (GetGuiResources and GetProcessHandleCount answer 0), so there they are counted by trying every
-// handle value: Wine takes a GDI or user handle's 16-bit index alone for the object.
+// (GetGuiResources and GetProcessHandleCount answer 0), so there they are counted: GDI objects
+// and handles by trying every handle value (Wine takes a GDI handle's 16-bit index alone for the
+// object), user objects as the process's windows.
 struct TProcessFigures {
   double PrivateMB = 0;
   DWORD GdiObjects = 0, UserObjects = 0, Handles = 0;
@@ -393,6 +394,11 @@ struct TProcessFigures {
 
 BOOL CALLBACK CountWindow(HWND, LPARAM count) {
   ++*reinterpret_cast<DWORD*>(count);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectWindow(HWND w, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
   return TRUE;
 }
 
@@ -411,20 +417,21 @@ TProcessFigures ReadProcessFigures() {
   }
   f.UserObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
   if (f.UserObjects == 0) {
+    // Wine: this process's windows (top-level, message-only and every child of them).
     f.UserCounted = true;
     const DWORD self = GetCurrentProcessId();
-    for (ULONG i = 1; i < 0x10000; ++i) {
-      HWND w = static_cast<HWND>(ULongToHandle(i));
+    auto countTree = [&](HWND w) {
       DWORD owner = 0;
-      if (IsWindow(w) && GetWindowThreadProcessId(w, &owner) && owner == self &&
-          w == GetAncestor(w, GA_ROOT)) {
-        // A top-level window of ours: it and every window below it.
-        ++f.UserObjects;
-        EnumChildWindows(w, CountWindow, reinterpret_cast<LPARAM>(&f.UserObjects));
-      } else if (IsMenu(static_cast<HMENU>(ULongToHandle(i)))) {
-        ++f.UserObjects;
-      }
-    }
+      if (!GetWindowThreadProcessId(w, &owner) || owner != self) return;
+      ++f.UserObjects;
+      EnumChildWindows(w, CountWindow, reinterpret_cast<LPARAM>(&f.UserObjects));
+    };
+    std::vector<HWND> tops;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&tops));
+    for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+         w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr))
+      tops.push_back(w);
+    for (HWND w : tops) countTree(w);
   }
   if (!GetProcessHandleCount(GetCurrentProcess(), &f.Handles) || f.Handles == 0) {
     f.HandlesCounted = true;
@@ -480,11 +487,25 @@ void RunLongSession() {
   PrintGrowth("GDI objects", start.GdiObjects, end.GdiObjects, "   ");
   PrintGrowth("user objects", start.UserObjects, end.UserObjects, "   ");
   PrintGrowth("handles", start.Handles, end.Handles, "   ");
-  if (start.GdiCounted || start.UserCounted || start.HandlesCounted)
-    std::printf("  (counted by trying every handle value: %s%s%s; user objects are then this "
-                "process's windows and all menus)\n",
-                start.GdiCounted ? "GDI objects " : "", start.UserCounted ? "user objects " : "",
-                start.HandlesCounted ? "handles" : "");
+  if (start.GdiCounted || start.UserCounted || start.HandlesCounted) {
+    // The counts must see what they count: one more bitmap, window and event each.
+    HBITMAP bitmap = CreateBitmap(1, 1, 1, 32, nullptr);
+    HWND window =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    const TProcessFigures more = ReadProcessFigures();
+    const TProcessFigures now = end;
+    DeleteObject(bitmap);
+    DestroyWindow(window);
+    CloseHandle(event);
+    std::printf("  (the system reports no counts here: GDI objects and handles counted by trying "
+                "every handle value, user objects as this process's windows; a new bitmap, "
+                "window and event are seen: %s)\n",
+                more.GdiObjects > now.GdiObjects && more.UserObjects > now.UserObjects &&
+                        more.Handles > now.Handles
+                    ? "yes"
+                    : "NO");
+  }
   const bool within = end.PrivateMB <= start.PrivateMB * 1.05 &&
                       end.GdiObjects <= start.GdiObjects * 1.05 &&
                       end.UserObjects <= start.UserObjects * 1.05 && end.Handles <= start.Handles * 1.05;
