@@ -180,6 +180,26 @@ LRESULT CALLBACK BareWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   return DefWindowProcW(h, msg, w, l);
 }
 
+// `count` resize steps of window h (widths sw and sw - 1 in turn, height sh), each with the paint
+// it causes and a pixel read; ms each.
+std::vector<double> ResizeSteps(HWND h, int sw, int sh, int count) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  std::vector<double> step;
+  ScopedGetDC sync(h);
+  for (int i = 0; i < count; ++i) {
+    LARGE_INTEGER a, b;
+    QueryPerformanceCounter(&a);
+    SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GetPixel(sync, sw / 2, 10);
+    QueryPerformanceCounter(&b);
+    step.push_back(Seconds(a, b, f) * 1000);
+    Application.ProcessMessages();
+  }
+  return step;
+}
+
 double BareWindowStep(int sw, int sh) {
   WNDCLASSW wc = {};
   wc.lpfnWndProc = BareWindowProc;
@@ -192,24 +212,9 @@ double BareWindowStep(int sw, int sh) {
   CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 2, 32, sw - 4, sh - 34, h, nullptr,
                   wc.hInstance, nullptr);
   PumpFor(300);
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  std::vector<double> step;
-  {
-    ScopedGetDC sync(h);
-    for (int i = 0; i < 60; ++i) {
-      LARGE_INTEGER a, b;
-      QueryPerformanceCounter(&a);
-      SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-      RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-      GetPixel(sync, sw / 2, 10);
-      QueryPerformanceCounter(&b);
-      step.push_back(Seconds(a, b, f) * 1000);
-      Application.ProcessMessages();
-    }
-  }
+  const double step = Median(ResizeSteps(h, sw, sh, 60));
   DestroyWindow(h);
-  return Median(step);
+  return step;
 }
 
 void RunBench(int seconds) {
@@ -219,15 +224,16 @@ void RunBench(int seconds) {
   FFrmBrowser->SetWindowState(TWindowState::wsNormal);
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   FFrmBrowser->SetBounds(0, 0, sw, sh);
-  for (int i = 0; i < 2; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
+  for (int i = 0; i < 2; ++i)
+    AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
   PumpFor(800);
   const HWND h = FFrmBrowser->Handle();
 
-  // One resize step: a one-pixel change of width, the size handler and the paint it causes.
-  // Both measurements end with a pixel read from the window, so that what was handed to the
-  // display has been done (Wine hands drawing to the X server and returns at once).
-  // The steps of a border drag: the system's sizing loop announces itself to the window first
-  // and says when it ends.
+  // One resize step: a one-pixel change of width, the size handler and the paint it causes,
+  // timed as the steps of a border drag (the system's sizing loop announces itself to the window
+  // first and says when it ends). Measurements end with a pixel read from the window, so that
+  // what was handed to the display has been done (Wine hands drawing to the X server and returns
+  // at once).
   std::vector<double> step, blit, sizeOnly;
   ScopedGetDC sync(h);
   SendMessageW(h, WM_ENTERSIZEMOVE, 0, 0);
@@ -252,17 +258,7 @@ void RunBench(int seconds) {
   const double dragEnd = Seconds(endA, endB, f) * 1000;
   // The same steps without a sizing loop (a program or the system resizing the window): every
   // step full quality.
-  std::vector<double> plainStep;
-  for (int i = 0; i < 30; ++i) {
-    LARGE_INTEGER a, b;
-    QueryPerformanceCounter(&a);
-    SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-    RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GetPixel(sync, sw / 2, 10);
-    QueryPerformanceCounter(&b);
-    plainStep.push_back(Seconds(a, b, f) * 1000);
-    Application.ProcessMessages();
-  }
+  const std::vector<double> plainStep = ResizeSteps(h, sw, sh, 30);
   // The size handler's pieces, timed one by one with the calls it makes (widths alternating as
   // above); each piece ends with GdiFlush so work handed on to the display is counted.
   // The band image is timed alone, then again inside the compose, which draws every element.
