@@ -75,9 +75,6 @@ bool Append(TstdIcon icon) {
     result = Queue().Push(icon.Url);
   }
   if (result != TIconRequestQueue::TPush::Queued) return false;
-  // The worker starts with the first request, not with the tab set: a launcher whose game window
-  // stays hidden keeps no thread (and no thread stack) for it.
-  StartWorker();
   Queued().notify_one();
   g_appended++;
   return true;
@@ -182,6 +179,7 @@ TstdBrowser::TstdBrowser(TForm* owner) : owner_(owner), animationTimer_(owner) {
   animationTimer_.SetInterval(50);
   animationTimer_.OnTimer = [this] { AnimationTick(); };
   ActiveIndex = -1;
+  IconQueue::StartWorker();
 }
 
 TstdBrowser::~TstdBrowser() {

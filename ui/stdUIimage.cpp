@@ -59,12 +59,8 @@ Gdiplus::Image* TstdUIimage::Rendered(Gdiplus::Graphics* target, const TRect& cl
   renderedKey_ = key;
   // A paint of the whole element gains nothing from the copy: drawing it directly costs less than
   // rendering it once and copying it. A window being resized paints its band whole at a new size
-  // on every step, so the copy is made only when a part of the element is repainted, or when the
-  // element is painted whole a second time at the same size (the band's icon on every step).
-  if (clip == GetRect() && !(key == lastWholeKey_)) {
-    lastWholeKey_ = key;
-    return nullptr;
-  }
+  // on every step, so the copy is made only when a part of the element is repainted.
+  if (clip == GetRect()) return nullptr;
   if (static_cast<int64_t>(params_.Width) * params_.height > kMaxPixels) return nullptr;
   TstdUISurface s = MakeSurface(params_.Width, params_.height);
   if (!s.Graphics) return nullptr;

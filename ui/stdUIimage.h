@@ -94,7 +94,6 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   };
   TRenderKey renderedKey_;
   TstdUISurface rendered_;  // derived from Params; see Rendered
-  TRenderKey lastWholeKey_;  // the key of the last whole paint drawn directly
 
   // A picture drawn at its own height but stretched in width (the title band's nine-grid) shows
   // columns that repeat: its pixels at a width are a head, one middle column repeated, and a
