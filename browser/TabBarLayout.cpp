@@ -66,3 +66,20 @@ std::vector<TStripPiece> TabStripPieces(int tabImageWidth, int itemHeight, doubl
   }
   return pieces;
 }
+
+bool SameTabPlaces(const TTabBarLayout& a, const TTabBarLayout& b) {
+  auto same = [](const TSizeRect& x, const TSizeRect& y) {
+    return x.X == y.X && x.Y == y.Y && x.Width == y.Width && x.Height == y.Height;
+  };
+  if (a.TabWidth != b.TabWidth || a.TabsWidth != b.TabsWidth || a.StripWidth != b.StripWidth ||
+      a.StripHeight != b.StripHeight || a.Tabs.size() != b.Tabs.size() ||
+      !same(a.SideButtonRect, b.SideButtonRect) || !same(a.NewTabButtonRect, b.NewTabButtonRect))
+    return false;
+  for (size_t i = 0; i < a.Tabs.size(); ++i) {
+    const TTabRects &x = a.Tabs[i], &y = b.Tabs[i];
+    if (!same(x.TabRect, y.TabRect) || !same(x.IconRect, y.IconRect) ||
+        !same(x.TitleRect, y.TitleRect) || !same(x.CloseRect, y.CloseRect))
+      return false;
+  }
+  return true;
+}

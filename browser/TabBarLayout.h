@@ -44,6 +44,10 @@ struct TTabBarLayout {
 
 TTabBarLayout LayoutTabBar(const TTabBarInput& in);
 
+// Both layouts put every tab, its parts and both buttons at the same places with the same strip:
+// a bar drawn for one shows exactly the pixels the other would (beyond them it is empty).
+bool SameTabPlaces(const TTabBarLayout& a, const TTabBarLayout& b);
+
 // One piece of TabImage drawn into the strip at pixel scale.
 struct TStripPiece {
   TSizeRect Src, Dst;

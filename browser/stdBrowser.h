@@ -207,6 +207,10 @@ class TstdBrowser {
   void LayoutTabs();
   void RepaintTabBar();  // layout, clear, draw everything; nothing is presented
   void RefreshTabBar();  // RepaintTabBar, then the surface presents it
+  // The bar's surface takes the width (a resize of the window). Repainted only when the tabs'
+  // places change with it (tabs that fit keep theirs at any width); otherwise the drawn pixels
+  // stay and the surface only ends further left or right. Nothing is presented.
+  void SetTabBarWidth(int width);
   void RedrawTab(int index);  // repaints and presents one tab only
   void DrawTab(int index);
   TTabHit HitTestTabBar(int x, int y) const;
@@ -332,6 +336,8 @@ class TstdBrowser {
   TstdUIGraphics* surface_ = nullptr;         // not owned
   const IstdUIContainer* container_ = nullptr;  // not owned
   double tabWidth_ = 0;
+  TTabBarInput layoutInput_;  // what the last LayoutTabs laid out
+  bool barDrawn_ = false;     // the surface holds the whole bar as drawn for layoutInput_
   std::unique_ptr<Gdiplus::Bitmap> tabStrip_;  // the three looks stretched to the tab width
   std::unique_ptr<Gdiplus::Graphics> tabStripGraphics_;
   // The loading animation drawn without GDI+ calls: for each tab look (normal, hover, active)

@@ -88,6 +88,7 @@ void TstdBrowser::BindSurface(TstdUIGraphics* surface, const IstdUIContainer* co
   surface->OnEventMouseMsg = [this](TWMMouse& m) { HandleMouseMessage(m); };
   surface->OnMouseLeave = [this](TstdUIBase*) { HandleMouseLeave(); };
   surface->OnResetGraphics = [this](TstdUIBase*) {
+    barDrawn_ = false;
     if (Gdiplus::Graphics* g = surface_->Graphics())
       g->SetTextRenderingHint(Gdiplus::TextRenderingHintAntiAliasGridFit);
   };
@@ -130,6 +131,7 @@ void TstdBrowser::LayoutTabs() {
       in.TitleHeight = box.Height;
   }
   TTabBarLayout l = LayoutTabBar(in);
+  layoutInput_ = in;
   tabWidth_ = l.TabWidth;
   TabsWidth = l.TabsWidth;
   SideButtonRect = l.SideButtonRect;
@@ -176,6 +178,25 @@ void TstdBrowser::RepaintTabBar() {
   DrawButton(Params.SideButtonImage, SideButtonRect, kHitSideButton);
   for (int i = 0; i < GetCount(); ++i) DrawTab(i);
   DrawButton(Params.NewTabImage, NewTabButtonRect, kHitNewTabButton);
+  barDrawn_ = true;
+}
+
+void TstdBrowser::SetTabBarWidth(int width) {
+  if (!surface_) return;
+  TTabBarInput resized = layoutInput_;
+  resized.SurfaceWidth = width;
+  // The places of the last layout still hold when nothing else changed since (same count).
+  if (barDrawn_ && surface_->Graphics() && layoutInput_.Count == GetCount() &&
+      layoutInput_.SurfaceWidth == surface_->Width() &&
+      SameTabPlaces(LayoutTabBar(layoutInput_), LayoutTabBar(resized)) &&
+      surface_->SetWidthKeepingPixels(width, 0)) {  // 0: what the clear leaves
+    layoutInput_.SurfaceWidth = width;
+    barDrawn_ = true;
+    return;
+  }
+  surface_->Move(-1, -1, width, -1, false);
+  surface_->ResetGraphics();
+  RepaintTabBar();
 }
 
 void TstdBrowser::RefreshTabBar() {

@@ -42,24 +42,24 @@ std::wstring TFFrmAddAccount::NewAccountParameters(HWND gameWindow) {
 }
 
 void TFFrmAddAccount::FormCreate() {
-  // 1.-2. The picture decides the size.
+  // 1.-2. The picture decides the size: the size its header declares. The picture itself is
+  // decoded, and the surface made, when the dialog is first shown (FormFirstShow).
   UIcontainer = std::make_unique<TstdUIContainer>(this);
-  TGPImage picture = Skin(L"img_addaccount");
-  if (picture)
-    SetBounds(Left(), Top(), static_cast<int>(picture->GetWidth()),
-              static_cast<int>(picture->GetHeight()));
+  int pictureWidth = 0, pictureHeight = 0;
+  if (SkinImageExtent(L"img_addaccount", RT_RCDATA, pictureWidth, pictureHeight))
+    SetBounds(Left(), Top(), pictureWidth, pictureHeight);
   const int w = ClientWidth(), h = ClientHeight();
   // 3. White with alpha 0 under everything: the picture alone decides what shows.
   UIcontainer->SetBackColor(0x00FFFFFF);
+  UIcontainer->SetSurfaceDeferred(true);
   UIcontainer->Attach(Handle(), {0, 0, w, h});
   UIcontainer->SetName(L"UIcontainer");
   UIcontainer->OnClick = [this](TstdUIBase* sender, const std::wstring& name) {
     UIcontainerClick(sender, name);
   };
   // 4.
-  TstdUIimage* image = nullptr;
-  UIcontainer->AddImage(&image, picture, L"img_addaccount", 0, 0, w, h, false);
-  if (image) image->SetDrawStyle(EnumStretch);
+  UIcontainer->AddImage(&img_addaccount, nullptr, L"img_addaccount", 0, 0, w, h, false);
+  if (img_addaccount) img_addaccount->SetDrawStyle(EnumStretch);
   // 5. Close at the top right.
   TstdUIbutton* close = nullptr;
   if (UIcontainer->AddButton(&close, Skin(L"btn_pub_close"), L"btn_close", -1, -1, -1, -1, false)) {
@@ -83,8 +83,12 @@ void TFFrmAddAccount::FormCreate() {
   }
 }
 
-// 8. Composed (captions drawn) when first shown; the first WM_PAINT presents it.
-void TFFrmAddAccount::FormFirstShow() { UIcontainer->Redraw(); }
+// 8. Composed (picture decoded, captions drawn) when first shown; the first WM_PAINT presents it.
+void TFFrmAddAccount::FormFirstShow() {
+  if (img_addaccount) img_addaccount->SetImage(Skin(L"img_addaccount"));
+  UIcontainer->SetSurfaceDeferred(false);
+  UIcontainer->Redraw();
+}
 
 void TFFrmAddAccount::UIcontainerClick(TstdUIBase* /*Sender*/, const std::wstring& ctlName) {
   if (ctlName == L"btn_ok") {

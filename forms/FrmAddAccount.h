@@ -10,6 +10,8 @@
 #include "platform/Form.h"
 #include "ui/stdUIContainer.h"
 
+class TstdUIimage;
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +22,8 @@ class TFFrmAddAccount : public TForm {
   ~TFFrmAddAccount() override;
 
   std::unique_ptr<TstdUIContainer> UIcontainer;  // owned; named "UIcontainer"
+  TstdUIimage* img_addaccount = nullptr;          // owned by the container; its picture from
+                                                  // the first show on
 
   // The parameters for another launcher: "|Type=NewAccount|FromHandle=<gameWindow>|", or
   // "|Type=NewAccount|FromHandle=0" for a game window of its own (gameWindow null). The handle is

@@ -143,6 +143,9 @@ void TFFrmBrowser::CreateTitleBand() {
   // BitBlt instead of a GDI+ blend (a resize presents the band on every step).
   UIcontainer->SetBackColor(0xFFFFFFFF);
   UIcontainer->SetName(L"UIcontainer");
+  // The window stays hidden until a game starts: the band and its two drawing surfaces get their
+  // pixels when it is first shown (FormFirstShow), not at start-up.
+  UIcontainer->SetSurfaceDeferred(true);
   UIcontainer->Attach(Handle(), {FrameBarInsets.Left, FrameBarInsets.Top,
                                  w - FrameBarInsets.Right, FrameBarInsets.Bottom});
   UIcontainer->OnMouseDown = [this](TstdUIBase* s, const std::wstring& n, TMouseButton b,
@@ -219,8 +222,10 @@ void TFFrmBrowser::CreateToolBar() {
 
 void TFFrmBrowser::FormFirstShow() {
   shownThisRun_ = true;
-  // 10. The toolbar measures its caption and its surface takes the items' width; the size handler
-  // then places the band around it and composes it; the first paint presents it.
+  // The surfaces held back since creation are made now. 10. The toolbar measures its caption and
+  // its surface takes the items' width; the size handler then places the band around it, repaints
+  // the tab bar and composes the band; the first paint presents it.
+  UIcontainer->SetSurfaceDeferred(false);
   if (ToolBar1 && GraphicsToolBar1) {
     ToolBar1->Rebuild();
     GraphicsToolBar1->SetWidth(ToolBar1->Params().ItemsWidth);  // the toolbar follows its surface
@@ -270,6 +275,10 @@ LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_WINDOWPOSCHANGING:
       WMWindowPosChanging(reinterpret_cast<WINDOWPOS*>(lParam));
       break;
+    case WM_ENTERSIZEMOVE:
+    case WM_EXITSIZEMOVE:
+      WMSizeMove(msg == WM_ENTERSIZEMOVE);
+      break;
     case WM_NCHITTEST:
       return WMNCHitTest(lParam, TForm::WndProc(msg, wParam, lParam));
     case WM_ERASEBKGND:
@@ -316,10 +325,14 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
     GraphicsToolBar1->Move(Btn_Frmmin->Left() - GraphicsToolBar1->Width() - kGap, -1, -1, -1,
                            false);
   if (BrowserGraphics && GraphicsToolBar1) {
-    BrowserGraphics->Move(-1, -1, GraphicsToolBar1->Left() - BrowserGraphics->Left() - kGap, -1,
-                          false);
-    BrowserGraphics->ResetGraphics();
-    if (TabSet) TabSet->RepaintTabBar();
+    // The surface takes the new width; the tabs are repainted when their places change with it.
+    const int width = GraphicsToolBar1->Left() - BrowserGraphics->Left() - kGap;
+    if (TabSet) {
+      TabSet->SetTabBarWidth(width);
+    } else {
+      BrowserGraphics->Move(-1, -1, width, -1, false);
+      BrowserGraphics->ResetGraphics();
+    }
   }
   PlaceNotice();
   const int bandBottom = UIcontainer->AttachRect().Bottom;
@@ -330,6 +343,14 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
     UIcontainer->Redraw();
   else
     UIcontainer->Refresh();
+}
+
+void TFFrmBrowser::WMSizeMove(bool entering) {
+  // While the border is dragged the band's background is copied from its repeated columns
+  // instead of stretched on every step; the frame shown once the drag ends is stretched again.
+  if (!img_Frmback || img_Frmback->QuickStretch() == entering) return;
+  img_Frmback->SetQuickStretch(entering);
+  if (!entering && UIcontainer && !IsFullScreen) UIcontainer->Refresh();
 }
 
 void TFFrmBrowser::WMWindowPosChanging(WINDOWPOS* pos) {

@@ -147,6 +147,8 @@ class TFFrmBrowser : public TForm {
 
   void WMSize(WPARAM kind);
   void WMWindowPosChanging(WINDOWPOS* pos);
+  // WM_ENTERSIZEMOVE (entering) and WM_EXITSIZEMOVE: the band's quick stretch during a drag.
+  void WMSizeMove(bool entering);
   LRESULT WMNCHitTest(LPARAM lParam, LRESULT inherited);
   void WMPaint();
   void WMNotifyIcon(LPARAM lParam);

@@ -121,6 +121,7 @@ void TFFrmDeleteCache::FormCreate() {
   const int w = ClientWidth(), h = ClientHeight();
   // 1. The container over the whole dialog.
   UIcontainer = std::make_unique<TstdUIContainer>(this);
+  UIcontainer->SetSurfaceDeferred(true);  // no pixels until the dialog is first shown
   UIcontainer->Attach(Handle(), TRect{0, 0, w, h});
   UIcontainer->SetBackColor(0x00FFFFFF);
   UIcontainer->SetName(L"UIcontainer");
@@ -162,6 +163,7 @@ void TFFrmDeleteCache::FormFirstShow() {
   // 5. The bar 8 pixels under the measured line. 7. The surface composed; the first WM_PAINT
   // presents it.
   if (lab_text) pb1.SetBounds(lab_text->Left(), lab_text->Top() + lab_text->Height() + 8, 313, 15);
+  UIcontainer->SetSurfaceDeferred(false);
   UIcontainer->Redraw();
 }
 

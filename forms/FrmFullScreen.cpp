@@ -24,16 +24,20 @@ void TFFrmFullScreen::CreateParams(TCreateParams& params) {
 void TFFrmFullScreen::FormCreate() {
   SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
   SetClientCursor(LoadCursorW(nullptr, IDC_ARROW));
-  LoadSkinImage(L"img_fullscreen", RT_RCDATA, Params.Surface.Image);
-  if (Params.Surface.Image)
-    SetSize(static_cast<int>(Params.Surface.Image->GetWidth()),
-            static_cast<int>(Params.Surface.Image->GetHeight()));
-  SetupLayeredSurface(Handle(), Params.Surface);
-  PushLayeredSurface(Handle(), Params.Surface);
+  // The size the picture declares; the picture is decoded and pushed when the bar is first shown
+  // (FormFirstShow): most sessions never enter full-screen mode.
+  int width = 0, height = 0;
+  if (SkinImageExtent(L"img_fullscreen", RT_RCDATA, width, height)) SetSize(width, height);
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   tmr1.SetInterval(kInterval);
   tmr1.OnTimer = [this] { tmr1Timer(); };
   tmr1.SetEnabled(true);
+}
+
+void TFFrmFullScreen::FormFirstShow() {
+  LoadSkinImage(L"img_fullscreen", RT_RCDATA, Params.Surface.Image);
+  SetupLayeredSurface(Handle(), Params.Surface);
+  PushLayeredSurface(Handle(), Params.Surface);
 }
 
 void TFFrmFullScreen::ShowBar() {

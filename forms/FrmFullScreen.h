@@ -37,6 +37,7 @@ class TFFrmFullScreen : public TForm {
  protected:
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
+  void FormFirstShow() override;
   void FormMouseDown(TMouseButton button, int x, int y) override;
   void FormMouseMove(int x, int y) override;
   void FormMouseUp(TMouseButton button, int x, int y) override;

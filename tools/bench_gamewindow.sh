@@ -7,10 +7,14 @@
 #    this display; the ratio is taken against that one, target <= 1);
 #  - CPU time of the process with 10 idle tabs (scripted pages) over SECONDS, scaled to 30 s
 #    (target <= 10 ms; no timer may be left running).
+#  - with --long-session first (tools/bench_longsession.sh): the long-session run instead.
 # Usage (after tools/test.sh built everything): bash tools/bench_gamewindow.sh [SECONDS]
+# (BENCH_STDERR=FILE keeps what the program writes to stderr.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+mode=--bench
+if [[ ${1:-} == --long-session ]]; then mode=$1; shift; fi
 seconds=${1:-10}
 source tools/wine-env.sh
 build=$WINE_BUILD
@@ -28,4 +32,4 @@ for n in $(seq 141 190); do
   break
 done
 trap 'wineserver -k >/dev/null 2>&1 || true; [[ -n "$xvfb_pid" ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
-"$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" --bench "$seconds" 2>/dev/null | tr -d '\r'
+"$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" "$mode" "$seconds" 2>${BENCH_STDERR:-/dev/null} | tr -d '\r'

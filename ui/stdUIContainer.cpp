@@ -146,6 +146,19 @@ TstdUISurface MakeSurfaceIn(std::shared_ptr<TDibBuffer>& buffer, int32_t width, 
   return s;
 }
 
+TstdUISurface RecutSurface(const std::shared_ptr<TDibBuffer>& buffer, int32_t oldWidth,
+                           int32_t width, int32_t height, Gdiplus::ARGB fill) {
+  if (!buffer || width <= 0 || height <= 0 || width > buffer->Width || height > buffer->Height)
+    return TstdUISurface();
+  TstdUISurface s = SurfaceOnDib(buffer, width, height);
+  if (!s.Graphics) return s;
+  for (int32_t y = 0; width > oldWidth && y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(buffer->Bits + static_cast<size_t>(y) * buffer->Width * 4);
+    std::fill(row + std::max<int32_t>(oldWidth, 0), row + width, static_cast<uint32_t>(fill));
+  }
+  return s;
+}
+
 HDC SurfaceBufferDC(const TDibBuffer* buffer) { return buffer ? buffer->DC : nullptr; }
 
 // ---- Creation and the window procedure ----------------------------------------------------------
@@ -290,10 +303,20 @@ void TstdUIContainer::DispatchMouse(TWMMouse& mouse) {
 
 // ---- Painting -----------------------------------------------------------------------------------
 
+void TstdUIContainer::SetSurfaceDeferred(bool deferred) {
+  if (surfaceDeferred_ == deferred) return;
+  surfaceDeferred_ = deferred;
+  if (deferred) dib_.reset();
+  ResetGraphics();
+  for (const auto& e : elements_)
+    if (e && e->GetKind() == kindGraphics) static_cast<TstdUIGraphics*>(e.get())->ResetGraphics();
+}
+
 void TstdUIContainer::ResetGraphics() {
   params_.Graphics.reset();
   params_.Image.reset();
   dibImage_ = nullptr;
+  if (surfaceDeferred_) return;
   // A resize step usually reuses the DIB (MakeSurfaceIn).
   TstdUISurface s = MakeSurfaceIn(dib_, params_.AttachRect.Width(), params_.AttachRect.Height(),
                                   params_.BackColor);

@@ -117,6 +117,11 @@ TstdUISurface MakeSurface(int32_t width, int32_t height);
 // surface cut earlier from the same buffer shares its pixels.
 TstdUISurface MakeSurfaceIn(std::shared_ptr<TDibBuffer>& buffer, int32_t width, int32_t height,
                             Gdiplus::ARGB fill);
+// A width x height surface cut anew from buffer (which already holds a surface oldWidth wide):
+// the pixels of the first min(oldWidth, width) columns stay, the columns beyond oldWidth are
+// filled with fill. Empty (buffer untouched) when the buffer cannot hold it.
+TstdUISurface RecutSurface(const std::shared_ptr<TDibBuffer>& buffer, int32_t oldWidth,
+                           int32_t width, int32_t height, Gdiplus::ARGB fill);
 // The memory DC the buffer's DIB is selected into (null for none); owned by the buffer.
 HDC SurfaceBufferDC(const TDibBuffer* buffer);
 
@@ -166,6 +171,10 @@ class IstdUIContainer {
                          int32_t aHeight, bool bRefresh) = 0;
   // A new surface cleared to BackColor; elements are not repainted (call Redraw or Refresh).
   virtual void ResetGraphics() = 0;
+  // While true, neither the container nor its drawing elements make a surface (Graphics is null,
+  // nothing is drawn): a window that stays hidden for a long time holds no pixels until it is
+  // first shown (SetSurfaceDeferred).
+  virtual bool SurfaceDeferred() const = 0;
   // Painting, rectangles in container coordinates: Redraw/RectRedraw compose the surface,
   // Present/RectPresent copy it onto the window, Refresh/RectRefresh do both.
   virtual void Redraw() = 0;
@@ -268,6 +277,12 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   void ToWindowPoint(TPoint& point) const override;
   void ToWindowRect(TRect& rect) const override;
 
+  bool SurfaceDeferred() const override { return surfaceDeferred_; }
+  // True: the surfaces are let go and none is made until this is set false again (before Attach,
+  // a window created hidden makes none at all). False: the container's surface and every drawing
+  // element's surface are made (cleared) for their sizes; the owner then draws and composes.
+  void SetSurfaceDeferred(bool deferred);
+
   // Operations of the class only.
   bool AddGraphics(TstdUIGraphics** element, const std::wstring& name, int32_t aLeft, int32_t aTop,
                    int32_t aWidth, int32_t aHeight, bool bRefresh);
@@ -297,6 +312,7 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   // it): it can then be cleared in place and go to the window with a plain BitBlt.
   bool SurfaceOnOwnDib() const;
 
+  bool surfaceDeferred_ = false;  // see SetSurfaceDeferred
   Gdiplus::Image* dibImage_ = nullptr;  // not owned: the surface ResetGraphics made
   // The DIB that surface is cut from (with its memory DC), shared with the surface image; may be
   // larger than the surface, so a resize usually reuses it.

@@ -41,7 +41,12 @@ bool TstdUIGraphics::IsMouseOver() const {
 
 void TstdUIGraphics::ResetGraphics() {
   // Fully transparent (the owner draws everything); a resize step usually reuses the buffer.
-  TstdUISurface s = MakeSurfaceIn(buffer_, params_.Width, params_.height, 0x00000001);
+  // None while the container holds its surfaces back (a window not shown yet).
+  TstdUISurface s;
+  if (container_ && container_->SurfaceDeferred())
+    buffer_.reset();
+  else
+    s = MakeSurfaceIn(buffer_, params_.Width, params_.height, 0x00000001);
   if (s.Graphics) {
     s.Graphics->SetSmoothingMode(params_.SmoothingMode);
     s.Graphics->SetInterpolationMode(params_.InterpolationMode);
@@ -49,6 +54,20 @@ void TstdUIGraphics::ResetGraphics() {
   params_.Image = std::move(s.Image);
   params_.Graphics = std::move(s.Graphics);
   if (OnResetGraphics) OnResetGraphics(this);
+}
+
+bool TstdUIGraphics::SetWidthKeepingPixels(int32_t width, Gdiplus::ARGB fill) {
+  if (!params_.Graphics || width <= 0) return false;
+  params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
+  TstdUISurface s = RecutSurface(buffer_, params_.Width, width, params_.height, fill);
+  if (!s.Graphics) return false;
+  s.Graphics->SetSmoothingMode(params_.SmoothingMode);
+  s.Graphics->SetInterpolationMode(params_.InterpolationMode);
+  params_.Width = width;
+  params_.Image = std::move(s.Image);
+  params_.Graphics = std::move(s.Graphics);
+  if (OnResetGraphics) OnResetGraphics(this);
+  return true;
 }
 
 void TstdUIGraphics::Redraw() {

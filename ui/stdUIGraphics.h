@@ -82,6 +82,11 @@ class TstdUIGraphics : public TstdUIBase {
 
   // A new, fully transparent surface of Width x Height; OnResetGraphics.
   void ResetGraphics();
+  // Width := width with the drawn pixels kept: the surface is cut anew from the same buffer, the
+  // columns it gains filled with `fill` (what the owner's clear leaves there). False, with
+  // nothing changed, when the buffer cannot hold the width (then resize and repaint).
+  // OnResetGraphics, as for a new surface.
+  bool SetWidthKeepingPixels(int32_t width, Gdiplus::ARGB fill);
   // Makes rect (surface coordinates) fully transparent, the rest unchanged; OnResetGraphics.
   void ClearRect(const TRect& rect);
   // Surface -> container coordinates (adds Left, Top).

@@ -1,5 +1,6 @@
 #include "ui/stdUISkin.h"
 
+#include "core/ImageHeader.h"
 #include "platform/ScopedWin.h"
 #include "ui/stdUIFont.h"
 
@@ -32,10 +33,10 @@ std::wstring UpperAscii(const wchar_t* name) {
   return s;
 }
 
-}  // namespace
-
-void LoadSkinImage(const wchar_t* name, const wchar_t* type, TGPImage& image) {
-  if (!name) return;
+// The bytes of the resource `name` (any letter case, or an id) in the executable; false when it
+// does not exist or is empty. The bytes live as long as the module.
+bool FindSkinBytes(const wchar_t* name, const wchar_t* type, const void*& bytes, DWORD& size) {
+  if (!name) return false;
   HMODULE module = GetModuleHandleW(nullptr);
   std::wstring upper;
   if (!IS_INTRESOURCE(name)) {
@@ -43,12 +44,32 @@ void LoadSkinImage(const wchar_t* name, const wchar_t* type, TGPImage& image) {
     name = upper.c_str();
   }
   HRSRC res = FindResourceW(module, name, type);
-  if (!res) return;
-  DWORD size = SizeofResource(module, res);
+  if (!res) return false;
+  size = SizeofResource(module, res);
   HGLOBAL loaded = LoadResource(module, res);
-  if (!loaded || size == 0) return;
-  const void* bytes = LockResource(loaded);
-  if (!bytes) return;
+  if (!loaded || size == 0) return false;
+  bytes = LockResource(loaded);
+  return bytes != nullptr;
+}
+
+}  // namespace
+
+bool SkinImageExtent(const wchar_t* name, const wchar_t* type, int& width, int& height) {
+  const void* bytes = nullptr;
+  DWORD size = 0;
+  TImageExtent extent;
+  if (!FindSkinBytes(name, type, bytes, size) ||
+      !ReadImageExtent(static_cast<const uint8_t*>(bytes), size, extent))
+    return false;
+  width = static_cast<int>(extent.Width);
+  height = static_cast<int>(extent.Height);
+  return true;
+}
+
+void LoadSkinImage(const wchar_t* name, const wchar_t* type, TGPImage& image) {
+  const void* bytes = nullptr;
+  DWORD size = 0;
+  if (!FindSkinBytes(name, type, bytes, size)) return;
   try {
     auto holder = std::make_shared<TSkinImageHolder>();
     holder->Memory = GlobalAlloc(GMEM_FIXED, size);

@@ -36,6 +36,11 @@ inline void LoadSkinImage(const std::wstring& name, const wchar_t* type, TGPImag
   LoadSkinImage(name.c_str(), type, image);
 }
 
+// The width and height the skin picture `name` declares in its header, read without decoding it
+// (a window that stays hidden takes its size from the picture it will show). False, with both
+// untouched, when the resource does not exist or its header cannot be read.
+bool SkinImageExtent(const wchar_t* name, const wchar_t* type, int& width, int& height);
+
 // ---- Shared skin objects: created once before the first window, read-only afterwards. --------
 
 extern std::unique_ptr<Gdiplus::Pen> SkinBorderPen;  // ARGB 0xC8A0B4D2, width 1.0

@@ -4,6 +4,7 @@
 #include "ui/stdUIElementLogic.h"
 
 #include <algorithm>
+#include <cstring>
 
 TstdUIimage::TstdUIimage(IstdUIContainer* container)
     : TstdUIContainerElement(container), leaveTimer_(container ? container->GetOwnerForm() : nullptr) {
@@ -38,6 +39,7 @@ void TstdUIimage::Paint(const TRect& clip) {
   Gdiplus::Graphics* g = Graphics();
   if (!params_.Visible || !g || !params_.Image) return;
   if (!RectNotEmpty(clip)) return;
+  if (quickStretch_ && PaintRepeated(g, clip)) return;
   if (Gdiplus::Image* rendered = Rendered(g, clip)) {
     const TSizeRect whole{0, 0, params_.Width, params_.height};
     DrawPieceClipped(g, rendered, whole, {params_.Left, params_.Top, params_.Width, params_.height},
@@ -68,6 +70,104 @@ Gdiplus::Image* TstdUIimage::Rendered(Gdiplus::Graphics* target, const TRect& cl
   DrawPicture(s.Graphics.get(), 0, 0, {0, 0, params_.Width, params_.height});
   rendered_ = std::move(s);
   return rendered_.Image.get();
+}
+
+std::vector<uint32_t> TstdUIimage::DrawnAlone(Gdiplus::Graphics* target, int32_t width) {
+  std::vector<uint32_t> out;
+  TstdUISurface s = MakeSurface(width, params_.height);
+  if (!s.Graphics) return out;
+  s.Graphics->Clear(Gdiplus::Color(0, 0, 0, 0));
+  s.Graphics->SetInterpolationMode(target->GetInterpolationMode());
+  s.Graphics->SetSmoothingMode(target->GetSmoothingMode());
+  const int32_t savedWidth = params_.Width;
+  params_.Width = width;
+  DrawPicture(s.Graphics.get(), 0, 0, {0, 0, width, params_.height});
+  params_.Width = savedWidth;
+  s.Graphics->Flush(Gdiplus::FlushIntentionSync);
+  auto* bmp = static_cast<Gdiplus::Bitmap*>(s.Image.get());
+  Gdiplus::Rect all(0, 0, width, params_.height);
+  Gdiplus::BitmapData data;
+  if (bmp->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+    return out;
+  out.resize(static_cast<size_t>(width) * params_.height);
+  for (int32_t y = 0; y < params_.height; ++y)
+    memcpy(&out[static_cast<size_t>(y) * width], static_cast<BYTE*>(data.Scan0) + y * data.Stride,
+           static_cast<size_t>(width) * 4);
+  bmp->UnlockBits(&data);
+  return out;
+}
+
+const TstdUIimage::TRepeatedColumns& TstdUIimage::RepeatedColumns(Gdiplus::Graphics* target) {
+  const TRenderKey key{params_.Image.get(), 0, params_.height, params_.DrawStyle,
+                       params_.GridRect, target->GetInterpolationMode()};
+  if (key == repeated_.Key) return repeated_;
+  repeated_ = TRepeatedColumns();
+  repeated_.Key = key;
+  const int32_t h = params_.height;
+  // Stretched along the width alone: drawn at the picture's height, as a stretch or a grid.
+  if (!params_.Image || h <= 0 || h != static_cast<int32_t>(params_.Image->GetHeight()) ||
+      (params_.DrawStyle != EnumStretch && params_.DrawStyle != EnumGrid) || params_.Width < 64)
+    return repeated_;
+  const int32_t w1 = params_.Width;
+  const std::vector<uint32_t> a = DrawnAlone(target, w1);
+  if (a.empty()) return repeated_;
+  for (uint32_t p : a)
+    if ((p >> 24) != 0xFF) return repeated_;  // blended over the back: not a plain copy
+  auto column = [&](const std::vector<uint32_t>& px, int32_t w, int32_t x, int32_t y) {
+    return px[static_cast<size_t>(y) * w + x];
+  };
+  auto sameColumns = [&](int32_t x1, int32_t x2) {
+    for (int32_t y = 0; y < h; ++y)
+      if (column(a, w1, x1, y) != column(a, w1, x2, y)) return false;
+    return true;
+  };
+  const int32_t mid = w1 / 2;
+  int32_t head = mid, tailStart = mid + 1;
+  while (head > 0 && sameColumns(head - 1, mid)) --head;
+  while (tailStart < w1 && sameColumns(tailStart, mid)) ++tailStart;
+  const int32_t tail = w1 - tailStart;
+  repeated_.Head = head;
+  repeated_.Tail = tail;
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < head; ++x) repeated_.HeadPixels.push_back(column(a, w1, x, y));
+    repeated_.Middle.push_back(column(a, w1, mid, y));
+    for (int32_t x = tailStart; x < w1; ++x) repeated_.TailPixels.push_back(column(a, w1, x, y));
+  }
+  repeated_.Valid = true;
+  return repeated_;
+}
+
+bool TstdUIimage::PaintRepeated(Gdiplus::Graphics* g, const TRect& clip) {
+  auto* surface = static_cast<Gdiplus::Bitmap*>(container_ ? container_->Image().get() : nullptr);
+  if (!surface || !params_.Image) return false;
+  const TRepeatedColumns& r = RepeatedColumns(g);
+  if (!r.Valid || params_.Width < r.Head + r.Tail) return false;
+  // The part of clip on the surface; the copy does not go through the graphics' clip.
+  const TRect c = RectIntersection(
+      clip, {0, 0, static_cast<int32_t>(surface->GetWidth()),
+             static_cast<int32_t>(surface->GetHeight())});
+  if (!RectNotEmpty(c)) return true;
+  g->Flush(Gdiplus::FlushIntentionSync);
+  Gdiplus::Rect area(c.Left, c.Top, c.Width(), c.Height());
+  Gdiplus::BitmapData data;
+  if (surface->LockBits(&area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite,
+                        PixelFormat32bppARGB, &data) != Gdiplus::Ok)
+    return false;
+  const int32_t tailStart = params_.Width - r.Tail;
+  for (int32_t y = c.Top; y < c.Bottom; ++y) {
+    const int32_t py = y - params_.Top;
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<BYTE*>(data.Scan0) +
+                                            (y - c.Top) * data.Stride);
+    for (int32_t x = c.Left; x < c.Right; ++x) {
+      const int32_t px = x - params_.Left;
+      row[x - c.Left] = px < r.Head ? r.HeadPixels[static_cast<size_t>(py) * r.Head + px]
+                        : px >= tailStart
+                            ? r.TailPixels[static_cast<size_t>(py) * r.Tail + (px - tailStart)]
+                            : r.Middle[py];
+    }
+  }
+  surface->UnlockBits(&data);
+  return true;
 }
 
 void TstdUIimage::DrawPicture(Gdiplus::Graphics* g, int32_t left, int32_t top, const TRect& clip) {
@@ -132,6 +232,11 @@ void TstdUIimage::LeaveTimerTick() {
       MessageTimeSpan(CurrentMessageTime(), enterTime_) > static_cast<uint32_t>(params_.TipDelay) &&
       !tip_->IsShowing())
     tip_->Activate(true);
+}
+
+void TstdUIimage::SetQuickStretch(bool on) {
+  quickStretch_ = on;
+  if (!on) repeated_ = TRepeatedColumns();  // found again from the next drag's first draw
 }
 
 void TstdUIimage::Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight,

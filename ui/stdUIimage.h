@@ -12,6 +12,7 @@
 #include "ui/stdUItooltip.h"
 
 #include <memory>
+#include <vector>
 
 struct TstdUIImageParams {
   std::wstring Name;
@@ -51,6 +52,13 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   void EventMouseMsg(TWMMouse& pMouse) override;
   void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
 
+  // While on, a picture stretched along its width alone is painted from its repeated columns
+  // (see below): a fraction of a stretch's cost, with pixels that may differ from a stretch at a
+  // seam. A window turns it on while the user drags its border and off when the drag ends, and
+  // then repaints at full quality.
+  void SetQuickStretch(bool on);
+  bool QuickStretch() const { return quickStretch_; }
+
   // The leave/tip timer's tick (public so a test can step it).
   void LeaveTimerTick();
   bool LeaveTimerRunning() const { return leaveTimer_.Enabled(); }
@@ -86,4 +94,25 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   };
   TRenderKey renderedKey_;
   TstdUISurface rendered_;  // derived from Params; see Rendered
+
+  // A picture drawn at its own height but stretched in width (the title band's nine-grid) shows
+  // columns that repeat: its pixels at a width are a head, one middle column repeated, and a
+  // tail. With QuickStretch they are found once (per picture, height, style, grid and
+  // interpolation) from one full draw whose every pixel is opaque, and a paint at any other width
+  // is a copy of rows instead of a stretch. The filter's seams at the pieces' edges can fall on
+  // other columns at another width, so this is for the steps of a drag only.
+  bool quickStretch_ = false;
+  struct TRepeatedColumns {
+    TRenderKey Key;  // Width left 0: valid for every width of at least Head + Tail
+    bool Valid = false;
+    int32_t Head = 0, Tail = 0;
+    std::vector<uint32_t> HeadPixels, Middle, TailPixels;  // row by row
+  };
+  // Paints clip (container coordinates) from the repeated columns; false when they do not apply.
+  bool PaintRepeated(Gdiplus::Graphics* g, const TRect& clip);
+  // Finds the repeated columns for the current key (once per key).
+  const TRepeatedColumns& RepeatedColumns(Gdiplus::Graphics* target);
+  // The picture drawn alone at width x Height onto transparency, row by row (empty on failure).
+  std::vector<uint32_t> DrawnAlone(Gdiplus::Graphics* target, int32_t width);
+  TRepeatedColumns repeated_;
 };

@@ -165,3 +165,28 @@ TEST(TabBarLayout, HitTestEdgesCloseButtonsAndMissingButtons) {
   EXPECT_EQ(HitTestTabBar(empty.SideButtonRect, empty.NewTabButtonRect, 0, none, {31, 5}).Code,
             kHitNone);
 }
+
+// A resized bar keeps its pixels exactly when every place stays: tabs that fit at full width do
+// whatever the width; tabs that share the room move with it; a change of count or title height
+// always counts.
+TEST(TabBarLayout, SameTabPlacesOnlyWhileNothingMoves) {
+  struct {
+    TTabBarInput a, b;
+    bool same;
+  } cases[] = {
+      {Skin(1000, 2), Skin(1400, 2), true},   // 460 fit in both
+      {Skin(460, 2), Skin(461, 2), true},     // the fit boundary itself
+      {Skin(459, 2), Skin(460, 2), false},    // one shrinks
+      {Skin(600, 3), Skin(601, 3), false},    // shared room: every tab narrows
+      {Skin(1000, 2), Skin(1000, 3), false},  // another tab
+      {Skin(1000, 0), Skin(1800, 0), true},   // an empty bar
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(SameTabPlaces(LayoutTabBar(c.a), LayoutTabBar(c.b)), c.same)
+        << c.a.SurfaceWidth << "/" << c.a.Count << " vs " << c.b.SurfaceWidth << "/" << c.b.Count;
+  }
+  TTabBarInput taller = Skin(1000, 2);
+  taller.TitleHeight = 20;
+  EXPECT_FALSE(SameTabPlaces(LayoutTabBar(Skin(1000, 2)), LayoutTabBar(taller)));
+  EXPECT_TRUE(SameTabPlaces(LayoutTabBar(Skin(700, 2)), LayoutTabBar(Skin(700, 2))));
+}

@@ -260,3 +260,41 @@ TEST_F(UIHostTest, DestroyingTheContainerWithARunningTimerLetsNoTickThrough) {
   SendMessageW(hwnd(), WM_USER + 1, 0, 0);
   EXPECT_EQ(host->seen, (std::vector<UINT>{WM_USER + 1}));
 }
+
+// Held back, the container and its drawing elements have no surface, draw nothing and keep their
+// bounds; released, every one gets a cleared surface of its size, and holding them back again
+// lets the pixels go.
+TEST_F(UIHostTest, DeferredSurfacesAreMadeWhenReleasedAndLetGoWhenHeldBackAgain) {
+  container->SetSurfaceDeferred(true);
+  container->Attach(hwnd(), kAttach);
+  TstdUIGraphics* drawing = nullptr;
+  TstdUIimage* image = nullptr;
+  ASSERT_TRUE(container->AddGraphics(&drawing, L"gr", 5, 6, 40, 30, false));
+  ASSERT_TRUE(container->AddImage(&image, SolidPicture(8, 8, 0xFF0000FF), L"img", 0, 0, 20, 20,
+                                  false));
+  EXPECT_TRUE(container->SurfaceDeferred());
+  EXPECT_FALSE(container->Image());
+  EXPECT_FALSE(container->Graphics());
+  EXPECT_FALSE(drawing->Image());
+  EXPECT_FALSE(drawing->Graphics());
+  container->Refresh();  // nothing to draw on: nothing happens
+  drawing->SetWidth(50);
+  EXPECT_FALSE(drawing->Image());
+  EXPECT_EQ(container->AttachRect(), kAttach);
+  EXPECT_EQ(drawing->GetRect(), (TRect{5, 6, 55, 36}));
+
+  container->SetSurfaceDeferred(false);
+  ASSERT_TRUE(container->Image());
+  EXPECT_EQ(container->Image()->GetWidth(), 300u);
+  EXPECT_EQ(container->Image()->GetHeight(), 200u);
+  EXPECT_EQ(PixelAt(container->Image().get(), 299, 199), container->BackColor());
+  ASSERT_TRUE(drawing->Image());
+  EXPECT_EQ(drawing->Image()->GetWidth(), 50u);
+  EXPECT_EQ(drawing->Image()->GetHeight(), 30u);
+  container->Redraw();
+  EXPECT_EQ(PixelAt(container->Image().get(), 10, 10), 0xFF0000FFu);  // the image is drawn now
+
+  container->SetSurfaceDeferred(true);
+  EXPECT_FALSE(container->Image());
+  EXPECT_FALSE(drawing->Image());
+}

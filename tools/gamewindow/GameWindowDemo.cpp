@@ -13,7 +13,13 @@
 //                                    the same step of a bare window (the floor on this display),
 //                                    and the CPU time the process uses with 10 idle tabs over
 //                                    SECONDS (default 10), scaled to 30 s.
+//   GameWindowDemo.exe --long-session
+//                                    opens and closes 500 tabs and hides and shows the game
+//                                    window 200 times (to the notification area and back), and
+//                                    prints private memory, GDI objects, user objects and handles
+//                                    before and after, with the growth.
 #include <windows.h>
+#include <psapi.h>
 #include <ocidl.h>
 #include <shellapi.h>
 
@@ -189,6 +195,26 @@ LRESULT CALLBACK BareWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   return DefWindowProcW(h, msg, w, l);
 }
 
+// `count` resize steps of window h (widths sw and sw - 1 in turn, height sh), each with the paint
+// it causes and a pixel read; ms each.
+std::vector<double> ResizeSteps(HWND h, int sw, int sh, int count) {
+  LARGE_INTEGER f;
+  QueryPerformanceFrequency(&f);
+  std::vector<double> step;
+  ScopedGetDC sync(h);
+  for (int i = 0; i < count; ++i) {
+    LARGE_INTEGER a, b;
+    QueryPerformanceCounter(&a);
+    SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    GetPixel(sync, sw / 2, 10);
+    QueryPerformanceCounter(&b);
+    step.push_back(Seconds(a, b, f) * 1000);
+    Application.ProcessMessages();
+  }
+  return step;
+}
+
 double BareWindowStep(int sw, int sh) {
   WNDCLASSW wc = {};
   wc.lpfnWndProc = BareWindowProc;
@@ -201,24 +227,9 @@ double BareWindowStep(int sw, int sh) {
   CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 2, 32, sw - 4, sh - 34, h, nullptr,
                   wc.hInstance, nullptr);
   PumpFor(300);
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  std::vector<double> step;
-  {
-    ScopedGetDC sync(h);
-    for (int i = 0; i < 60; ++i) {
-      LARGE_INTEGER a, b;
-      QueryPerformanceCounter(&a);
-      SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-      RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-      GetPixel(sync, sw / 2, 10);
-      QueryPerformanceCounter(&b);
-      step.push_back(Seconds(a, b, f) * 1000);
-      Application.ProcessMessages();
-    }
-  }
+  const double step = Median(ResizeSteps(h, sw, sh, 60));
   DestroyWindow(h);
-  return Median(step);
+  return step;
 }
 
 void RunBench(int seconds) {
@@ -228,15 +239,19 @@ void RunBench(int seconds) {
   FFrmBrowser->SetWindowState(TWindowState::wsNormal);
   const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
   FFrmBrowser->SetBounds(0, 0, sw, sh);
-  for (int i = 0; i < 3; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
+  for (int i = 0; i < 2; ++i)
+    AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
   PumpFor(800);
   const HWND h = FFrmBrowser->Handle();
 
-  // One resize step: a one-pixel change of width, the size handler and the paint it causes.
-  // Both measurements end with a pixel read from the window, so that what was handed to the
-  // display has been done (Wine hands drawing to the X server and returns at once).
+  // One resize step: a one-pixel change of width, the size handler and the paint it causes,
+  // timed as the steps of a border drag (the system's sizing loop announces itself to the window
+  // first and says when it ends). Measurements end with a pixel read from the window, so that
+  // what was handed to the display has been done (Wine hands drawing to the X server and returns
+  // at once).
   std::vector<double> step, blit, sizeOnly;
   ScopedGetDC sync(h);
+  SendMessageW(h, WM_ENTERSIZEMOVE, 0, 0);
   for (int i = 0; i < 60; ++i) {
     LARGE_INTEGER a, m, b;
     QueryPerformanceCounter(&a);
@@ -249,17 +264,27 @@ void RunBench(int seconds) {
     sizeOnly.push_back(Seconds(a, m, f) * 1000);
     Application.ProcessMessages();
   }
+  // The end of the drag: the full-quality frame, once.
+  LARGE_INTEGER endA, endB;
+  QueryPerformanceCounter(&endA);
+  SendMessageW(h, WM_EXITSIZEMOVE, 0, 0);
+  GetPixel(sync, sw / 2, 10);
+  QueryPerformanceCounter(&endB);
+  const double dragEnd = Seconds(endA, endB, f) * 1000;
+  // The same steps without a sizing loop (a program or the system resizing the window): every
+  // step full quality.
+  const std::vector<double> plainStep = ResizeSteps(h, sw, sh, 30);
   // The size handler's pieces, timed one by one with the calls it makes (widths alternating as
   // above); each piece ends with GdiFlush so work handed on to the display is counted.
   // The band image is timed alone, then again inside the compose, which draws every element.
   const char* pieceNames[] = {"band surface (SetAttachRect)", "band nine-grid image alone",
-                              "tab-bar surface",          "tab bar repaint",
-                              "page bounds (child windows)", "band compose (all elements)",
-                              "band present"};
+                              "tab bar (SetTabBarWidth)",     "page bounds (child windows)",
+                              "band compose (all elements)",  "band present"};
   const int kPieces = sizeof(pieceNames) / sizeof(pieceNames[0]);
   std::vector<std::vector<double>> pieces(kPieces);
   {
     TFFrmBrowser& fb = *FFrmBrowser;
+    SendMessageW(h, WM_ENTERSIZEMOVE, 0, 0);  // timed as the steps of a drag
     for (int i = 0; i < 40; ++i) {
       const int w = sw - (i % 2), band = 32;
       LARGE_INTEGER t[kPieces + 1];
@@ -274,10 +299,7 @@ void RunBench(int seconds) {
       }
       GdiFlush();
       QueryPerformanceCounter(&t[k++]);
-      fb.BrowserGraphics->Move(-1, -1, fb.BrowserGraphics->Width() + (i % 2 ? 1 : -1), -1, false);
-      fb.BrowserGraphics->ResetGraphics();
-      QueryPerformanceCounter(&t[k++]);
-      fb.TabSet->RepaintTabBar();
+      fb.TabSet->SetTabBarWidth(fb.BrowserGraphics->Width() + (i % 2 ? 1 : -1));
       QueryPerformanceCounter(&t[k++]);
       LockWindowUpdate(h);
       fb.TabSet->SetPageBounds(2, band, w - 4, sh - band - 2 - (i % 2));
@@ -292,6 +314,7 @@ void RunBench(int seconds) {
       for (int p = 0; p < kPieces; ++p) pieces[p].push_back(Seconds(t[p], t[p + 1], f) * 1000);
       Application.ProcessMessages();
     }
+    SendMessageW(h, WM_EXITSIZEMOVE, 0, 0);
   }
   // A full-window BitBlt of the same size, 1920x1080: (a) between two screen-compatible memory
   // bitmaps; (b) from such a bitmap onto the game window itself, which is what a full repaint of
@@ -340,11 +363,15 @@ void RunBench(int seconds) {
               "%.1f\n", bo > 0 ? s / bo : 0.0, b > 0 ? s / b : 0.0);
   const double bare = BareWindowStep(sw, sh);
   std::printf("floor: a bare window's resize step (one child moved, nothing painted): median %.3f "
-              "ms = %.2f BitBlts onto the window; the game window's step is %.1f floors\n",
-              bare, bo > 0 ? bare / bo : 0.0, bare > 0 ? s / bare : 0.0);
+              "ms = %.2f BitBlts onto the window\n", bare, bo > 0 ? bare / bo : 0.0);
+  std::printf("resize step of a border drag with two tabs: %.2f floors (target <= 1.5); the "
+              "full-quality frame at the drag's end %.3f ms; a step outside a drag (no sizing "
+              "loop, full quality) %.3f ms = %.2f floors\n",
+              bare > 0 ? s / bare : 0.0, dragEnd, Median(plainStep),
+              bare > 0 ? Median(plainStep) / bare : 0.0);
 
   // Ten idle tabs: every animation ends, then the process should sleep in its message loop.
-  for (int i = 3; i < 10; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
+  for (int i = 2; i < 10; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
   PumpFor(2000);
   const double cpu0 = ProcessCpuMs(), ui0 = ThreadCpuMs();
   int wakeups = 0;
@@ -361,6 +388,139 @@ void RunBench(int seconds) {
               "user-interface thread %.1f ms and %d messages; tab animation timer %s\n",
               cpu, seconds, cpu * 30.0 / seconds, ui, wakeups,
               FFrmBrowser->TabSet->AnimationTimer().Enabled() ? "RUNNING" : "stopped");
+  std::fflush(stdout);
+}
+
+// ---- Long session -------------------------------------------------------------------------------
+
+// What the process holds. Wine reports no GDI or user object counts and no handle count
+// (GetGuiResources and GetProcessHandleCount answer 0), so there they are counted: GDI objects
+// and handles by trying every handle value (Wine takes a GDI handle's 16-bit index alone for the
+// object), user objects as the process's windows.
+struct TProcessFigures {
+  double PrivateMB = 0;
+  DWORD GdiObjects = 0, UserObjects = 0, Handles = 0;
+  bool GdiCounted = false, UserCounted = false, HandlesCounted = false;  // by trying handles
+};
+
+BOOL CALLBACK CountWindow(HWND, LPARAM count) {
+  ++*reinterpret_cast<DWORD*>(count);
+  return TRUE;
+}
+
+BOOL CALLBACK CollectWindow(HWND w, LPARAM list) {
+  reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
+  return TRUE;
+}
+
+TProcessFigures ReadProcessFigures() {
+  TProcessFigures f;
+  PROCESS_MEMORY_COUNTERS_EX pmc = {};
+  pmc.cb = sizeof(pmc);
+  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
+                           sizeof(pmc)))
+    f.PrivateMB = (pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage) / 1048576.0;
+  f.GdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (f.GdiObjects == 0) {
+    f.GdiCounted = true;
+    for (ULONG i = 1; i < 0x10000; ++i)
+      if (GetObjectType(ULongToHandle(i)) != 0) ++f.GdiObjects;
+  }
+  f.UserObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  if (f.UserObjects == 0) {
+    // Wine: this process's windows (top-level, message-only and every child of them).
+    f.UserCounted = true;
+    const DWORD self = GetCurrentProcessId();
+    auto countTree = [&](HWND w) {
+      DWORD owner = 0;
+      if (!GetWindowThreadProcessId(w, &owner) || owner != self) return;
+      ++f.UserObjects;
+      EnumChildWindows(w, CountWindow, reinterpret_cast<LPARAM>(&f.UserObjects));
+    };
+    std::vector<HWND> tops;
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&tops));
+    for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+         w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr))
+      tops.push_back(w);
+    for (HWND w : tops) countTree(w);
+  }
+  if (!GetProcessHandleCount(GetCurrentProcess(), &f.Handles) || f.Handles == 0) {
+    f.HandlesCounted = true;
+    f.Handles = 0;
+    DWORD flags = 0;
+    for (ULONG i = 4; i < 0x10000; i += 4)
+      if (GetHandleInformation(ULongToHandle(i), &flags)) ++f.Handles;
+  }
+  return f;
+}
+
+void PrintGrowth(const char* what, double start, double end, const char* unit) {
+  const double growth = start > 0 ? (end - start) / start * 100.0 : 0.0;
+  std::printf("  %-16s start %8.1f%s  end %8.1f%s  growth %+6.2f %% (bound +5 %%)\n", what, start,
+              unit, end, unit, growth);
+}
+
+void RunLongSession() {
+  const int kTabs = 500, kShows = 200;
+  FFrmBrowser->Show();
+  AddTab(L"http://game.example/account", L"账号：冰川之剑", true, false, false);
+  // A page opened by the game: it loads (the animation runs), gets its title, then closes.
+  auto openAndClose = [](int i) {
+    TstdBrowser& tabs = *FFrmBrowser->TabSet;
+    const int index = AddTab(L"http://game.example/page" + std::to_wstring(i), L"", false, true, false);
+    TStdEmBrowser* page = tabs.GetPage(index);
+    TScriptedWebEngine* engine = TScriptedWebEngine::Of(page);
+    engine->RaiseTitleChange(L"活动页面 " + std::to_wstring(i));
+    PumpFor(1);
+    engine->readyState = READYSTATE_COMPLETE;
+    engine->busy = false;
+    engine->RaiseDocumentComplete(L"http://game.example/page" + std::to_wstring(i));
+    tabs.CloseTab(index);
+  };
+  auto hideAndShow = [] {
+    FFrmBrowser->HideToTray();
+    PumpFor(1);
+    FFrmBrowser->RestoreFromTray();
+    PumpFor(1);
+  };
+  // One round of each first: what the first use of each makes once is not growth.
+  openAndClose(-1);
+  hideAndShow();
+  PumpFor(500);
+  const TProcessFigures start = ReadProcessFigures();
+  for (int i = 0; i < kTabs; ++i) openAndClose(i);
+  for (int i = 0; i < kShows; ++i) hideAndShow();
+  PumpFor(500);
+  const TProcessFigures end = ReadProcessFigures();
+  std::printf("long session: %d tabs opened and closed (scripted pages), the game window hidden "
+              "to the notification area and shown %d times\n", kTabs, kShows);
+  PrintGrowth("private memory", start.PrivateMB, end.PrivateMB, " MB");
+  PrintGrowth("GDI objects", start.GdiObjects, end.GdiObjects, "   ");
+  PrintGrowth("user objects", start.UserObjects, end.UserObjects, "   ");
+  PrintGrowth("handles", start.Handles, end.Handles, "   ");
+  if (start.GdiCounted || start.UserCounted || start.HandlesCounted) {
+    // The counts must see what they count: one more bitmap, window and event each.
+    HBITMAP bitmap = CreateBitmap(1, 1, 1, 32, nullptr);
+    HWND window =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    HANDLE event = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+    const TProcessFigures more = ReadProcessFigures();
+    const TProcessFigures now = end;
+    DeleteObject(bitmap);
+    DestroyWindow(window);
+    CloseHandle(event);
+    std::printf("  (the system reports no counts here: GDI objects and handles counted by trying "
+                "every handle value, user objects as this process's windows; a new bitmap, "
+                "window and event are seen: %s)\n",
+                more.GdiObjects > now.GdiObjects && more.UserObjects > now.UserObjects &&
+                        more.Handles > now.Handles
+                    ? "yes"
+                    : "NO");
+  }
+  const bool within = end.PrivateMB <= start.PrivateMB * 1.05 &&
+                      end.GdiObjects <= start.GdiObjects * 1.05 &&
+                      end.UserObjects <= start.UserObjects * 1.05 && end.Handles <= start.Handles * 1.05;
+  std::printf("every figure within +5 %% of the start: %s\n", within ? "yes" : "NO");
   std::fflush(stdout);
 }
 
@@ -382,6 +542,8 @@ int wmain(int argc, wchar_t** argv) {
     if (mode == L"--shots" && argc > 2) {
       g_dir = argv[2];
       RunShots();
+    } else if (mode == L"--long-session") {
+      RunLongSession();
     } else if (mode == L"--bench") {
       RunBench(argc > 2 ? std::max(1, _wtoi(argv[2])) : 10);
     } else {

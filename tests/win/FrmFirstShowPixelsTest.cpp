@@ -1,0 +1,277 @@
+// What the hidden launcher windows show, pixel for pixel, against pictures recorded under
+// tests/win/golden by the build in which every window decoded its pictures and made its surfaces
+// at start-up and the game window composed its band from scratch on every resize step:
+//  - the first show of the game window (two account tabs added while it was hidden), of the
+//    add-account dialog, of the cache cleaner and of the full-screen bar;
+//  - the game window's band after a resize to several widths, after a border drag (the sizing
+//    loop's enter and exit messages around the steps) and after maximising.
+// The pictures are exact (same fonts in the test prefix); LAUNCHER_RECORD_GOLDEN=1 records them.
+// The file's name keeps it among the game-window suites: the launcher-forms fixture of other
+// suites lets go of the shared windows the game-window fixture makes only once.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <ocidl.h>
+
+#include "core/Geometry.h"
+#include "tests/win/GameWindowTestSupport.h"
+#include "tests/win/TestSupport.h"
+#include "tests/win/UITestHost.h"
+#include "ui/stdUIGraphics.h"
+#include "ui/stdUISkin.h"
+#include "ui/stdUIimage.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace gamewindow;
+using testsupport::Narrow;
+
+namespace {
+
+std::wstring GoldenPath(const std::wstring& name) {
+  std::string dir = TEST_SOURCE_DIR "/tests/win/golden/";
+  return std::wstring(dir.begin(), dir.end()) + name + L".png";
+}
+
+bool Recording() {
+  wchar_t v[8] = {};
+  return GetEnvironmentVariableW(L"LAUNCHER_RECORD_GOLDEN", v, 8) > 0 && v[0] == L'1';
+}
+
+CLSID PngEncoder() {
+  UINT count = 0, size = 0;
+  Gdiplus::GetImageEncodersSize(&count, &size);
+  std::vector<BYTE> buffer(size);
+  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  Gdiplus::GetImageEncoders(count, size, codecs);
+  for (UINT i = 0; i < count; ++i)
+    if (std::wstring(codecs[i].MimeType) == L"image/png") return codecs[i].Clsid;
+  return CLSID{};
+}
+
+// A picture: width x height ARGB pixels, row by row.
+struct TPicture {
+  int Width = 0, Height = 0;
+  std::vector<Gdiplus::ARGB> Pixels;
+};
+
+TPicture PictureOf(Gdiplus::Image* image, const TRect& r) {
+  TPicture p;
+  if (!image) return p;
+  p.Width = r.Width();
+  p.Height = r.Height();
+  p.Pixels = PixelsOf(image, r);
+  return p;
+}
+
+// The pushed content of a layered surface (a bottom-up, premultiplied 32-bit DIB), top row first.
+TPicture PictureOf(const TLayeredSurface& s) {
+  TPicture p;
+  if (!s.Bits) return p;
+  p.Width = s.Info.bmiHeader.biWidth;
+  p.Height = s.Info.bmiHeader.biHeight;
+  const auto* bits = static_cast<const uint32_t*>(s.Bits);
+  for (int y = p.Height - 1; y >= 0; --y)
+    for (int x = 0; x < p.Width; ++x) p.Pixels.push_back(bits[y * p.Width + x]);
+  return p;
+}
+
+// Compares with the recorded picture of that name (or records it); a message says where the
+// first difference lies.
+::testing::AssertionResult MatchesGolden(const TPicture& shown, const std::wstring& name) {
+  if (shown.Width <= 0 || shown.Height <= 0) return ::testing::AssertionFailure() << "no picture";
+  const std::wstring path = GoldenPath(name);
+  if (Recording()) {
+    Gdiplus::Bitmap bmp(shown.Width, shown.Height, PixelFormat32bppARGB);
+    for (int y = 0; y < shown.Height; ++y)
+      for (int x = 0; x < shown.Width; ++x)
+        bmp.SetPixel(x, y, Gdiplus::Color(shown.Pixels[y * shown.Width + x]));
+    const CLSID png = PngEncoder();
+    if (bmp.Save(path.c_str(), &png, nullptr) != Gdiplus::Ok)
+      return ::testing::AssertionFailure() << "could not record " << Narrow(path);
+    return ::testing::AssertionSuccess();
+  }
+  Gdiplus::Bitmap golden(path.c_str(), FALSE);
+  if (golden.GetLastStatus() != Gdiplus::Ok)
+    return ::testing::AssertionFailure() << "no recorded picture " << Narrow(path);
+  const TPicture want = PictureOf(&golden, {0, 0, static_cast<int32_t>(golden.GetWidth()),
+                                            static_cast<int32_t>(golden.GetHeight())});
+  if (want.Width != shown.Width || want.Height != shown.Height)
+    return ::testing::AssertionFailure() << Narrow(name) << ": size " << shown.Width << "x"
+                                         << shown.Height << ", recorded " << want.Width << "x"
+                                         << want.Height;
+  size_t differing = 0, first = 0;
+  for (size_t i = 0; i < want.Pixels.size(); ++i)
+    if (want.Pixels[i] != shown.Pixels[i] && differing++ == 0) first = i;
+  if (differing == 0) return ::testing::AssertionSuccess();
+  char where[160];
+  std::snprintf(where, sizeof where, "%zu pixels differ, first at (%d, %d): %08lx, recorded %08lx",
+                differing, static_cast<int>(first % want.Width), static_cast<int>(first / want.Width),
+                static_cast<unsigned long>(shown.Pixels[first]),
+                static_cast<unsigned long>(want.Pixels[first]));
+  return ::testing::AssertionFailure() << Narrow(name) << ": " << where;
+}
+
+std::wstring WithWidth(const wchar_t* name, int width) {
+  return std::wstring(name) + L"-" + std::to_wstring(width);
+}
+
+// What a container shows: its surface.
+TPicture SurfaceOf(const TstdUIContainer& container) {
+  const TRect r = container.AttachRect();
+  return PictureOf(container.Image().get(), {0, 0, r.Width(), r.Height()});
+}
+
+// The band as the window shows it.
+TPicture BandOf(TFFrmBrowser& form) { return SurfaceOf(*form.UIcontainer); }
+
+// A dialog made fresh, shown for the first time: its surface is the recorded picture.
+template <class TDialog>
+void ExpectFirstShowAsRecorded(std::unique_ptr<TDialog> dialog, const wchar_t* name) {
+  dialog->Create();
+  EXPECT_FALSE(dialog->UIcontainer->Image()) << "a surface before the first show";
+  dialog->Show();
+  Pump(20);
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), name));
+  dialog->Hide();
+}
+
+// A game window of its own, fresh from its creation steps, with two account tabs added while it
+// is hidden (as a game handed over to a hidden window); never shown yet.
+std::unique_ptr<TFFrmBrowser> HiddenGameWindowWithTwoTabs() {
+  auto form = std::make_unique<TFFrmBrowser>();
+  form->Create();
+  TstdBrowser& tabs = *form->TabSet;
+  const wchar_t* captions[] = {L"账号：冰川之剑", L"账号：晨星"};
+  for (int i = 0; i < 2; ++i) {
+    const int index = tabs.AddPage(L"http://game.example/s" + std::to_wstring(i), true);
+    tabs.GetPage(index)->LockCaption = true;
+    tabs.SetTabTitle(index, captions[i]);
+    // Loaded: the tab shows its icon, not a frame of the animation that depends on the time.
+    TScriptedWebEngine* engine = TScriptedWebEngine::Of(tabs.GetPage(index));
+    engine->readyState = READYSTATE_COMPLETE;
+    engine->busy = false;
+  }
+  for (int tick = 0; tick < 20 && tabs.AnimationTimer().Enabled(); ++tick) tabs.AnimationTick();
+  tabs.ActivateTab(0);
+  return form;
+}
+
+class FirstShowPixels : public GameWindowTest {
+ protected:
+  void TearDown() override {
+    RestoreApplicationEvents();
+    GameWindowTest::TearDown();
+  }
+};
+
+}  // namespace
+
+TEST_F(FirstShowPixels, GameWindowBandAtItsFirstShowAndAfterResizes) {
+  auto form = HiddenGameWindowWithTwoTabs();
+  const int sw = GetSystemMetrics(SM_CXSCREEN);
+  ASSERT_FALSE(form->TabSet->GetPage(0)->Loading);
+  // Hidden, it holds no pixels: neither the band's surface nor its two drawing surfaces.
+  EXPECT_FALSE(form->UIcontainer->Image());
+  EXPECT_FALSE(form->BrowserGraphics->Image());
+  EXPECT_FALSE(form->GraphicsToolBar1->Image());
+  form->ShowNoActivate();  // opens maximised
+  EXPECT_TRUE(form->BrowserGraphics->Image());
+  EXPECT_TRUE(form->GraphicsToolBar1->Image());
+  Pump(50);
+  EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-first-show", sw)));
+
+  // Restored at widths from the minimum up; the band of each is the full-quality one.
+  form->SetWindowState(TWindowState::wsNormal);
+  for (int width : {850, 851, 1001, 1190}) {
+    form->SetBounds(10, 10, width, 600);
+    Pump(20);
+    EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-normal", width))) << width;
+  }
+  // A border drag: the sizing loop's messages around its steps; once it ends, the same band as
+  // a plain resize to the last width.
+  SendMessageW(form->Handle(), WM_ENTERSIZEMOVE, 0, 0);
+  EXPECT_TRUE(form->img_Frmback->QuickStretch());  // the steps copy the repeated columns
+  for (int width = 1190; width >= 1001; width -= 27) {
+    SetWindowPos(form->Handle(), nullptr, 0, 0, width, 600, SWP_NOMOVE | SWP_NOZORDER |
+                                                                SWP_NOACTIVATE);
+    UpdateWindow(form->Handle());
+  }
+  SetWindowPos(form->Handle(), nullptr, 0, 0, 1001, 600, SWP_NOMOVE | SWP_NOZORDER |
+                                                             SWP_NOACTIVATE);
+  SendMessageW(form->Handle(), WM_EXITSIZEMOVE, 0, 0);
+  EXPECT_FALSE(form->img_Frmback->QuickStretch());
+  Pump(20);
+  EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-normal", 1001)));
+  // Maximised again: the first show's band.
+  form->SetWindowState(TWindowState::wsMaximized);
+  Pump(20);
+  EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-first-show", sw)));
+  form->Hide();
+}
+
+TEST_F(FirstShowPixels, AddAccountDialogAtItsFirstShow) {
+  auto dialog = std::make_unique<TFFrmAddAccount>();
+  dialog->Create();
+  // Hidden: sized by its picture's header, the picture not decoded, no surface.
+  EXPECT_EQ(dialog->Width(), 284);
+  EXPECT_EQ(dialog->Height(), 150);
+  EXPECT_FALSE(dialog->img_addaccount->Image());
+  EXPECT_FALSE(dialog->UIcontainer->Image());
+  dialog->Show();
+  Pump(20);
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-first-show"));
+  dialog->Hide();
+}
+
+TEST_F(FirstShowPixels, CacheCleanerAtItsFirstShow) {
+  ExpectFirstShowAsRecorded(std::make_unique<TFFrmDeleteCache>(FFrmBrowser->Handle()),
+                            L"cache-cleaner-first-show");
+}
+
+// A resize that keeps the tab bar's pixels shows exactly what a full repaint at the new width
+// shows, whether the tabs keep their places (they fit) or move (they share the room).
+TEST_F(FirstShowPixels, TabBarWidthChangeShowsWhatAFullRepaintShows) {
+  TstdBrowser& tabs = *FFrmBrowser->TabSet;
+  TstdUIGraphics& bar = *FFrmBrowser->BrowserGraphics;
+  for (int count : {2, 5}) {
+    while (tabs.GetCount() < count)
+      AddTab(L"http://game.example/t" + std::to_wstring(tabs.GetCount()), L"账号：晨星");
+    for (int i = 0; i < count; ++i) {
+      TScriptedWebEngine* engine = Engine(i);
+      engine->readyState = READYSTATE_COMPLETE;
+      engine->busy = false;
+    }
+    for (int tick = 0; tick < 20 && tabs.AnimationTimer().Enabled(); ++tick) tabs.AnimationTick();
+    for (int width : {1000, 1013, 990, 700, 1100}) {
+      tabs.SetTabBarWidth(width);
+      ASSERT_EQ(bar.Width(), width);
+      const TRect all{0, 0, width, bar.Height()};
+      const std::vector<Gdiplus::ARGB> kept = PixelsOf(bar.Image().get(), all);
+      bar.ResetGraphics();
+      tabs.RepaintTabBar();
+      const std::vector<Gdiplus::ARGB> repainted = PixelsOf(bar.Image().get(), all);
+      size_t first = 0;
+      while (first < kept.size() && kept[first] == repainted[first]) ++first;
+      EXPECT_EQ(first, kept.size()) << count << " tabs, width " << width << ": first difference at ("
+                                    << first % width << ", " << first / width << ")";
+    }
+  }
+}
+
+TEST_F(FirstShowPixels, FullScreenBarAtItsFirstShow) {
+  auto bar = std::make_unique<TFFrmFullScreen>();
+  bar->Create();
+  EXPECT_EQ(bar->Width(), 338);
+  EXPECT_EQ(bar->Height(), 64);
+  EXPECT_FALSE(bar->Params.Surface.Image);  // decoded and pushed on the first show
+  EXPECT_FALSE(bar->Params.Surface.Bits);
+  bar->ShowBar();
+  Pump(20);
+  EXPECT_EQ(bar->Left(), RoundHalfEven((GetSystemMetrics(SM_CXSCREEN) - 338) / 2.0));
+  EXPECT_TRUE(MatchesGolden(PictureOf(bar->Params.Surface), L"fullscreen-bar-first-show"));
+  bar->Hide();
+}
