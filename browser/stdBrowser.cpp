@@ -75,6 +75,9 @@ bool Append(TstdIcon icon) {
     result = Queue().Push(icon.Url);
   }
   if (result != TIconRequestQueue::TPush::Queued) return false;
+  // The worker starts with the first request, not with the tab set: a launcher whose game window
+  // stays hidden keeps no thread (and, under Wine, no megabyte of thread stack) for it.
+  StartWorker();
   Queued().notify_one();
   g_appended++;
   return true;
@@ -88,10 +91,17 @@ size_t Count() {
 unsigned long long AppendedTotal() { return g_appended; }
 unsigned long long DownloadsDone() { return g_done; }
 
+std::atomic<bool> g_workerStarted{false};
+
 void StartWorker() {
   static std::once_flag once;
-  std::call_once(once, [] { std::thread(Worker).detach(); });
+  std::call_once(once, [] {
+    std::thread(Worker).detach();
+    g_workerStarted = true;
+  });
 }
+
+bool WorkerStarted() { return g_workerStarted; }
 }  // namespace IconQueue
 
 // ---- the page ---------------------------------------------------------------------------------
@@ -186,7 +196,6 @@ TstdBrowser::TstdBrowser(TForm* owner) : owner_(owner), animationTimer_(owner) {
   animationTimer_.SetInterval(50);
   animationTimer_.OnTimer = [this] { AnimationTick(); };
   ActiveIndex = -1;
-  IconQueue::StartWorker();
 }
 
 TstdBrowser::~TstdBrowser() {

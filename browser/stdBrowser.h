@@ -78,10 +78,12 @@ namespace IconQueue {
 constexpr DWORD kDownloadTimeoutMs = 4000;         // a dead site holds the worker this long at most
 constexpr size_t kMaxIconFileBytes = 256 * 1024;   // larger icon files are not downloaded or read
 constexpr uint32_t kMaxIconSide = 256;             // larger declared pictures are not decoded
-bool Append(TstdIcon icon);                    // user-interface thread; false when not queued
+// User-interface thread; false when not queued. The first queued request starts the worker.
+bool Append(TstdIcon icon);
 size_t Count();                                // waiting, not counting one being downloaded
 unsigned long long AppendedTotal();           // every record ever appended (for tests)
 void StartWorker();                            // once per process; later calls do nothing
+bool WorkerStarted();                          // the worker runs (for tests)
 unsigned long long DownloadsDone();            // downloads the worker finished (any result)
 }  // namespace IconQueue
 

@@ -456,6 +456,17 @@ TEST_F(TabSet, APageOutsideTheSetRaisesWithIndexMinusOneAndNeverLoads) {
                       "BeforeNavigate2 -1 http://127.0.0.1:9/late/", "Close 1"}));
 }
 
+// The icon worker's thread (and its stack) exists only once a site icon is asked for: a tab set
+// alone, or pages that queue nothing, start none.
+TEST_F(TabSet, TheIconWorkerStartsWithTheFirstQueuedRequest) {
+  if (IconQueue::WorkerStarted()) GTEST_SKIP() << "an earlier test of this process started it";
+  tabs->AddPage(L"file:///C:/windows/page.html", true);
+  EXPECT_FALSE(IconQueue::WorkerStarted());
+  Page(0)->Loading = false;
+  Engine(0)->RaiseBeforeNavigate(L"http://127.0.0.1:9/first/");
+  EXPECT_TRUE(IconQueue::WorkerStarted());
+}
+
 // Pages on a file share, a UNC path or any other scheme must not make the worker contact their
 // host: nothing is queued for them, while the tab still shows its default icon and loads.
 TEST_F(TabSet, OnlyHttpSitesQueueAnIconDownload) {
