@@ -295,7 +295,8 @@ LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       NoteRestoredBounds();
       break;
     case WM_HOTKEY:
-      BossKey.HandleHotKey(lParam);
+      // Back from the boss key without the icon it was hidden in: the game comes back instead.
+      if (BossKey.HandleHotKey(lParam) && BossKey.IconLost() && !Visible()) RestoreFromTray();
       return 0;
     case WM_ENDSESSION:
       if (wParam) SavePlacement();  // the process may be ended without its destructors
@@ -595,7 +596,9 @@ void TFFrmBrowser::WMNotifyIcon(LPARAM lParam) {
 void TFFrmBrowser::HideToTray() {
   if (!TrayIcon.Add()) {
     // No icon to come back by: a hidden window would be lost. Out of the way on the taskbar
-    // instead; the sound is left alone, since no restore from the tray would put it back.
+    // instead; the sound is left alone, since no restore from the tray would put it back. The
+    // full-screen bar stays on top of everything: it goes as it does with an icon.
+    if (FFrmFullScreen && FFrmFullScreen->Visible()) FFrmFullScreen->Hide();
     if (Visible()) SetWindowState(TWindowState::wsMinimized);
     return;
   }

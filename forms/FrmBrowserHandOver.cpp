@@ -27,7 +27,8 @@ LRESULT TFFrmBrowser::WMCopyData(WPARAM wParam, LPARAM lParam) {
   return ReceiveHandOver(TabSet.get(), wParam, lParam, [this] {
     // Hidden in the tray, the game stays hidden. Hidden without an icon (its last tab closed, the
     // start window back) the new account would play unseen: come up as a game start does.
-    if (Visible() || TrayIcon.Present()) return;
+    // Hidden by the boss key, everything stays hidden until the player brings it back.
+    if (Visible() || TrayIcon.Present() || BossKey.Hidden()) return;
     Show();
     if (FFrmLogin) FFrmLogin->Hide();
     if (FFrmMain) FFrmMain->Hide();

@@ -26,7 +26,7 @@ void TBossKey::Hide() {
 
 void TBossKey::Show() {
   if (!windows_.ShowAll()) return;
-  if (iconWasPresent_ && TrayIcon) TrayIcon->Add();
+  iconLost_ = iconWasPresent_ && TrayIcon && !TrayIcon->Add();
   iconWasPresent_ = false;
   if (savedMuteKnown_) RestoreMuteAfterHiding(savedMute_);
   savedMuteKnown_ = false;

@@ -38,12 +38,16 @@ class TBossKey {
   void Hide();
   void Show();
   bool Hidden() const { return windows_.Hidden(); }
+  // The last bring-back could not give the notification icon back (the shell refused it twice):
+  // a window that was hidden in the tray has no way back now, and its holder must show it.
+  bool IconLost() const { return iconLost_; }
   const TWindowsHider& Windows() const { return windows_; }
 
  private:
   THotKey hotKey_;
   TWindowsHider windows_;
   bool iconWasPresent_ = false;
+  bool iconLost_ = false;
   bool savedMute_ = false;
   bool savedMuteKnown_ = false;  // savedMute_ could be read (else the sound is left alone)
 };

@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include "core/Config.h"
+#include "core/HandOver.h"
 #include "platform/HotKey.h"
 #include "tests/win/FakeMixer.h"
+#include "tests/win/FakeShell.h"
 #include "tests/win/GameWindowTestSupport.h"
 #include "tests/win/PlayingLauncher.h"
 #include "tests/win/TestSupport.h"
@@ -165,6 +167,46 @@ TEST_F(GameWindowTest, BossKeyHidesTheNotificationIconAndGivesItBackWithTheWindo
   SendMessageW(hwnd(), TFFrmBrowser::WM_NOTIFYICON, 0, WM_LBUTTONDOWN);
   EXPECT_TRUE(FFrmBrowser->Visible());
   EXPECT_FALSE(mixer->muted);
+}
+
+// Hidden in the notification area, hidden again by the boss key, and the shell refuses the icon
+// when the key brings everything back: the game window comes back instead, with its sound.
+TEST_F(GameWindowTest, BossKeyThatCannotGiveTheIconBackBringsTheGameWindowBack) {
+  ScopedFakeMixer mixer;
+  ScopedFakeShell shell;
+  FFrmBrowser->HideToTray();
+  ASSERT_TRUE(FFrmBrowser->TrayIcon.Present());
+  PostHotKey(hwnd(), kBossKey);
+  ASSERT_TRUE(FFrmBrowser->BossKey.Hidden());
+  shell->refusals = 2;
+  PostHotKey(hwnd(), kBossKey);
+  EXPECT_FALSE(FFrmBrowser->TrayIcon.Present());
+  EXPECT_TRUE(FFrmBrowser->Visible()) << "no icon to come back by";
+  EXPECT_FALSE(mixer->muted);
+}
+
+// A second account handed over while the boss key hides the launcher (the game window itself was
+// hidden without an icon, the start window showing) stays hidden with everything else.
+TEST_F(GameWindowTest, AHandOverWhileTheBossKeyHidesEverythingShowsNothing) {
+  ScopedFakeMixer mixer;
+  FFrmBrowser->Hide();
+  HWND other = CreateWindowExW(0, L"STATIC", L"start window stand-in", WS_POPUP | WS_VISIBLE, 0, 0,
+                               50, 50, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  PostHotKey(hwnd(), kBossKey);
+  ASSERT_TRUE(FFrmBrowser->BossKey.Hidden());
+  const int tabs = FFrmBrowser->TabSet->GetCount();
+  std::wstring text;
+  ASSERT_TRUE(BuildHandOverText(L"玩家二", L"http://game.example/b", GetTickCount(), text));
+  COPYDATASTRUCT data = {kHandOverMark, static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)),
+                         const_cast<wchar_t*>(text.c_str())};
+  EXPECT_EQ(SendMessageW(hwnd(), WM_COPYDATA, kHandOverMark, reinterpret_cast<LPARAM>(&data)), 1);
+  EXPECT_EQ(FFrmBrowser->TabSet->GetCount(), tabs + 1);
+  EXPECT_FALSE(FFrmBrowser->Visible());
+  EXPECT_FALSE(IsWindowVisible(other));
+  PostHotKey(hwnd(), kBossKey);
+  EXPECT_TRUE(IsWindowVisible(other));
+  DestroyWindow(other);
 }
 
 TEST_F(GameWindowTest, BossKeyCanBeUsedWhileTheMixerCannotBeRead) {

@@ -318,6 +318,19 @@ TEST_F(GameWindowTest, ARefusedTrayIconIsTriedOnceMoreAndNeverLeavesTheWindowLos
     EXPECT_FALSE(shell->holds);
     EXPECT_FALSE(mixer->muted);
   }
+  // In full screen a refused icon takes the full-screen bar away too (it floats above all).
+  {
+    ScopedFakeMixer mixer;
+    ScopedFakeShell shell;
+    FFrmBrowser->SetFullScreen(true);
+    ASSERT_TRUE(FFrmFullScreen->Visible());
+    shell->refusals = 2;
+    FFrmBrowser->HideToTray();
+    EXPECT_TRUE(IsIconic(hwnd()));
+    EXPECT_FALSE(FFrmFullScreen->Visible());
+    FFrmBrowser->SetFullScreen(false);
+    FFrmBrowser->SetWindowState(TWindowState::wsMaximized);
+  }
   // The shell restarts while the game is hidden and refuses the icon then: the window comes back.
   ScopedFakeMixer mixer;
   ScopedFakeShell shell;
