@@ -13,6 +13,7 @@
 #include "platform/WebBrowser.h"
 #include "tests/win/GameWindowTestSupport.h"
 #include "tests/win/TestSupport.h"
+#include "tools/common/ProcessFigures.h"
 #include "tests/win/UITestHost.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUILabel.h"
@@ -319,37 +320,28 @@ TEST_F(ScreenshotTest, AFolderThatCannotBeMadeIsReportedOnceAndTheClipboardStill
 TEST_F(ScreenshotTest, TwoHundredCapturesLeaveGdiObjectsHandlesAndMemoryFlat) {
   AddTab(L"http://game.example/", L"acc");
   Engine(0)->pattern = true;
-  HANDLE process = GetCurrentProcess();
-  auto privateBytes = [process] {
-    PROCESS_MEMORY_COUNTERS_EX pmc = {};
-    pmc.cb = sizeof(pmc);
-    GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc));
-    return static_cast<double>(pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage);
-  };
-  auto handles = [process] {
-    DWORD n = 0;
-    GetProcessHandleCount(process, &n);
-    return n;
-  };
+  // Counted by trying handles where the system reports no counts (Wine).
+  using process_figures::ReadProcessFigures;
   // Warm-up: the encoder, the notice's elements and font are made once.
   for (int i = 0; i < 10; ++i) ASSERT_FALSE(FFrmBrowser->TakeScreenshot().empty());
   Pump(10);
-  const DWORD gdi0 = GetGuiResources(process, GR_GDIOBJECTS);
-  const DWORD user0 = GetGuiResources(process, GR_USEROBJECTS);
-  const DWORD handles0 = handles();
-  const double memory0 = privateBytes();
+  const process_figures::TProcessFigures start = ReadProcessFigures();
   for (int i = 0; i < 200; ++i) {
     ASSERT_FALSE(FFrmBrowser->TakeScreenshot().empty()) << i << " " << FFrmBrowser->NoticeText();
     if (i % 20 == 0) Pump(1);
   }
   Pump(10);
   EXPECT_EQ(FilesIn(Folder(L"acc")).size(), 210u);
-  EXPECT_LE(GetGuiResources(process, GR_GDIOBJECTS), gdi0 + 3);
-  EXPECT_LE(GetGuiResources(process, GR_USEROBJECTS), user0 + 3);
-  EXPECT_LE(handles(), handles0 + 5);
-  ASSERT_GT(memory0, 0);
-  EXPECT_LE(privateBytes(), memory0 * 1.05) << "private bytes " << memory0 << " -> "
-                                            << privateBytes();
+  const process_figures::TProcessFigures end = ReadProcessFigures();
+  ASSERT_GT(start.GdiObjects, 0u);
+  ASSERT_GT(start.UserObjects, 0u);
+  ASSERT_GT(start.Handles, 0u);
+  ASSERT_GT(start.PrivateMB, 0);
+  EXPECT_LE(end.GdiObjects, start.GdiObjects + 3);
+  EXPECT_LE(end.UserObjects, start.UserObjects + 3);
+  EXPECT_LE(end.Handles, start.Handles + 5);
+  EXPECT_LE(end.PrivateMB, start.PrivateMB * 1.05) << "private MB " << start.PrivateMB << " -> "
+                                                    << end.PrivateMB;
 }
 
 // ---- page zoom ------------------------------------------------------------------------------

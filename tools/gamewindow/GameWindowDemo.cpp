@@ -31,9 +31,11 @@
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 #include "platform/ScriptedWebEngine.h"
+#include "platform/WindowPlacementStore.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUIFont.h"
 #include "ui/stdUISkin.h"
+#include "tools/common/ProcessFigures.h"
 #include "tools/common/ShotStages.h"
 #include "ui/stdUIimage.h"
 
@@ -43,6 +45,8 @@
 #include <vector>
 
 namespace {
+using process_figures::ReadProcessFigures;
+using process_figures::TProcessFigures;
 
 using shots::PumpFor;
 using shots::Stage;
@@ -397,63 +401,6 @@ void RunBench(int seconds) {
 // (GetGuiResources and GetProcessHandleCount answer 0), so there they are counted: GDI objects
 // and handles by trying every handle value (Wine takes a GDI handle's 16-bit index alone for the
 // object), user objects as the process's windows.
-struct TProcessFigures {
-  double PrivateMB = 0;
-  DWORD GdiObjects = 0, UserObjects = 0, Handles = 0;
-  bool GdiCounted = false, UserCounted = false, HandlesCounted = false;  // by trying handles
-};
-
-BOOL CALLBACK CountWindow(HWND, LPARAM count) {
-  ++*reinterpret_cast<DWORD*>(count);
-  return TRUE;
-}
-
-BOOL CALLBACK CollectWindow(HWND w, LPARAM list) {
-  reinterpret_cast<std::vector<HWND>*>(list)->push_back(w);
-  return TRUE;
-}
-
-TProcessFigures ReadProcessFigures() {
-  TProcessFigures f;
-  PROCESS_MEMORY_COUNTERS_EX pmc = {};
-  pmc.cb = sizeof(pmc);
-  if (GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
-                           sizeof(pmc)))
-    f.PrivateMB = (pmc.PrivateUsage ? pmc.PrivateUsage : pmc.PagefileUsage) / 1048576.0;
-  f.GdiObjects = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-  if (f.GdiObjects == 0) {
-    f.GdiCounted = true;
-    for (ULONG i = 1; i < 0x10000; ++i)
-      if (GetObjectType(ULongToHandle(i)) != 0) ++f.GdiObjects;
-  }
-  f.UserObjects = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
-  if (f.UserObjects == 0) {
-    // Wine: this process's windows (top-level, message-only and every child of them).
-    f.UserCounted = true;
-    const DWORD self = GetCurrentProcessId();
-    auto countTree = [&](HWND w) {
-      DWORD owner = 0;
-      if (!GetWindowThreadProcessId(w, &owner) || owner != self) return;
-      ++f.UserObjects;
-      EnumChildWindows(w, CountWindow, reinterpret_cast<LPARAM>(&f.UserObjects));
-    };
-    std::vector<HWND> tops;
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&tops));
-    for (HWND w = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); w;
-         w = FindWindowExW(HWND_MESSAGE, w, nullptr, nullptr))
-      tops.push_back(w);
-    for (HWND w : tops) countTree(w);
-  }
-  if (!GetProcessHandleCount(GetCurrentProcess(), &f.Handles) || f.Handles == 0) {
-    f.HandlesCounted = true;
-    f.Handles = 0;
-    DWORD flags = 0;
-    for (ULONG i = 4; i < 0x10000; i += 4)
-      if (GetHandleInformation(ULongToHandle(i), &flags)) ++f.Handles;
-  }
-  return f;
-}
-
 void PrintGrowth(const char* what, double start, double end, const char* unit) {
   const double growth = start > 0 ? (end - start) / start * 100.0 : 0.0;
   std::printf("  %-16s start %8.1f%s  end %8.1f%s  growth %+6.2f %% (bound +5 %%)\n", what, start,
@@ -528,6 +475,10 @@ void RunLongSession() {
 
 int wmain(int argc, wchar_t** argv) {
   std::wstring mode = argc > 1 ? argv[1] : L"";
+  // The demo's window keeps its placement apart from the launcher's (and starts from none):
+  // its fixed shot size must never become where the real game window opens.
+  PlacementRegistryKey = L"Software\\Orvane\\LauncherDemo";
+  RegDeleteTreeW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str());
   ScopedOleInit ole;
   ScopedGdiplus gdiplus;
   ScopedSkinObjects skin;
