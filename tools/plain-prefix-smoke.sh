@@ -28,6 +28,7 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 wineserver -k >/dev/null 2>&1 || true  # one left by an earlier run belongs to a display now gone
 wineserver -p >/dev/null 2>&1 || true
+forget_launcher_placement
 trap 'wineserver -k >/dev/null 2>&1 || true; if [[ -n "${XVFB_PID:-}" ]]; then stop_xvfb; fi' EXIT
 if [[ -n "${SMOKE_SHOT_DIR:-}" ]]; then
   mkdir -p "$SMOKE_SHOT_DIR"

@@ -10,6 +10,7 @@ source tools/wine-env.sh
 winbuild=$WINE_BUILD
 build_for_wine win_tests
 use_wine_prefix "$winbuild"
+forget_launcher_placement
 source tools/xvfb.sh
 start_xvfb
 trap stop_xvfb EXIT

@@ -32,6 +32,7 @@ bash tools/check-exe.sh build/win32/OrvaneLauncher.exe
 
 # 3. Virtual display and Wine.
 use_wine_prefix "$winbuild"
+forget_launcher_placement
 source tools/xvfb.sh
 start_xvfb
 # A private PulseAudio server for the mute test's real audio path (skipped without one).

@@ -29,6 +29,12 @@ use_wine_prefix() {  # BUILD
   bash tools/wine-prefix.sh "$1/wineprefix"
 }
 
+# The tests expect a first start: no game-window placement saved by an earlier run of the launcher
+# in this prefix (tools/run.sh, a demo, a killed test).
+forget_launcher_placement() {
+  "$WINE_LOADER_BIN" reg delete 'HKCU\Software\Orvane\Launcher' /f >/dev/null 2>&1 || true
+}
+
 # Configures WINE_BUILD (a no-op when it is current) and builds the named targets in it, quietly.
 build_for_wine() {  # TARGET...
   cmake -S . -B "$WINE_BUILD" -DCMAKE_TOOLCHAIN_FILE="$WINE_TOOLCHAIN" >/dev/null
