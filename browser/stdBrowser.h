@@ -211,8 +211,12 @@ class TstdBrowser {
   void RefreshTabBar();  // RepaintTabBar, then the surface presents it
   // The bar's surface takes the width (a resize of the window). Repainted only when the tabs'
   // places change with it (tabs that fit keep theirs at any width); otherwise the drawn pixels
-  // stay and the surface only ends further left or right. Nothing is presented.
-  void SetTabBarWidth(int width);
+  // stay and the surface only ends further left or right (what it gains is transparent): then
+  // true. Nothing is presented.
+  bool SetTabBarWidth(int width);
+  // Where the bar's drawing ends (surface coordinates): the side button, the tabs and the new-tab
+  // button of the last layout lie before it, and only transparency from it on.
+  int TabBarContentRight() const;
   void RedrawTab(int index);  // repaints and presents one tab only
   void DrawTab(int index);
   TTabHit HitTestTabBar(int x, int y) const;

@@ -6,6 +6,7 @@
 #include "ui/stdUIFont.h"
 #include "ui/stdUIGraphics.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -181,8 +182,8 @@ void TstdBrowser::RepaintTabBar() {
   barDrawn_ = true;
 }
 
-void TstdBrowser::SetTabBarWidth(int width) {
-  if (!surface_) return;
+bool TstdBrowser::SetTabBarWidth(int width) {
+  if (!surface_) return false;
   TTabBarInput resized = layoutInput_;
   resized.SurfaceWidth = width;
   // The places of the last layout still hold when nothing else changed since (same count).
@@ -192,11 +193,19 @@ void TstdBrowser::SetTabBarWidth(int width) {
       surface_->SetWidthKeepingPixels(width, 0)) {  // 0: what the clear leaves
     layoutInput_.SurfaceWidth = width;
     barDrawn_ = true;
-    return;
+    return true;
   }
   surface_->Move(-1, -1, width, -1, false);
   surface_->ResetGraphics();
   RepaintTabBar();
+  return false;
+}
+
+int TstdBrowser::TabBarContentRight() const {
+  int right = std::max(SideButtonRect.X + SideButtonRect.Width,
+                       NewTabButtonRect.X + NewTabButtonRect.Width);
+  for (const auto& page : Pages) right = std::max(right, page->TabRect.X + page->TabRect.Width);
+  return right;
 }
 
 void TstdBrowser::RefreshTabBar() {

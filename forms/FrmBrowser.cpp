@@ -283,6 +283,14 @@ LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return WMNCHitTest(lParam, TForm::WndProc(msg, wParam, lParam));
     case WM_ERASEBKGND:
       return 1;  // the paint handler fills what the band and the page leave
+    case WM_NCPAINT: {
+      // Borderless: the system would draw nothing, at a cost on every resize step.
+      RECT window, client;
+      if (GetWindowRect(Handle(), &window) && GetClientRect(Handle(), &client) &&
+          window.right - window.left == client.right && window.bottom - window.top == client.bottom)
+        return 0;
+      break;
+    }
     case WM_PAINT:
       WMPaint();
       return 0;
@@ -312,7 +320,30 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
     return;
   }
   if (kind == SIZE_MINIMIZED || !UIcontainer) return;
-  UIcontainer->SetAttachRect({1, 1, w - 1, kBandHeight});
+  // A window made narrower or lower exposes nothing: the border line at its new right and
+  // bottom edges must be asked for.
+  const RECT rightEdge = {w - 1, 0, w, h}, bottomEdge = {0, h - 1, w, h};
+  InvalidateRect(Handle(), &rightEdge, FALSE);
+  InvalidateRect(Handle(), &bottomEdge, FALSE);
+  // While the border is dragged the band keeps its pixels and a step composes only what moved.
+  const bool dragging = img_Frmback && img_Frmback->QuickStretch();
+  const int widthBefore = UIcontainer->AttachRect().Width();
+  const std::shared_ptr<Gdiplus::Image> restorePicture =
+      Btn_Frmrestore ? Btn_Frmrestore->Image() : nullptr;
+  DragStep.clear();
+  for (size_t i = 0; dragging && i < UIcontainer->ElementCount(); ++i) {
+    const TstdUIBase* e = UIcontainer->Element(i);
+    TStepElement step;
+    step.Before = e ? e->GetRect() : TRect();
+    step.VisibleBefore = e && e->Visible();
+    DragStep.push_back(step);
+  }
+  const TRect band{1, 1, w - 1, kBandHeight};
+  bool bandKept = false;
+  if (dragging)
+    bandKept = UIcontainer->SetAttachRectKeepingPixels(band);
+  else
+    UIcontainer->SetAttachRect(band);
   if (img_Frmback) img_Frmback->Move(0, 0, w - 1, kBandHeight, false);
   if (Btn_FrmClose) Btn_FrmClose->Move(w - Btn_FrmClose->Width(), 0, -1, -1, false);
   if (Btn_Frmrestore && Btn_FrmClose) {
@@ -325,11 +356,12 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
   if (GraphicsToolBar1 && Btn_Frmmin)
     GraphicsToolBar1->Move(Btn_Frmmin->Left() - GraphicsToolBar1->Width() - kGap, -1, -1, -1,
                            false);
+  bool barKept = false;
   if (BrowserGraphics && GraphicsToolBar1) {
     // The surface takes the new width; the tabs are repainted when their places change with it.
     const int width = GraphicsToolBar1->Left() - BrowserGraphics->Left() - kGap;
     if (TabSet) {
-      TabSet->SetTabBarWidth(width);
+      barKept = TabSet->SetTabBarWidth(width);
     } else {
       BrowserGraphics->Move(-1, -1, width, -1, false);
       BrowserGraphics->ResetGraphics();
@@ -340,17 +372,50 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
   LockWindowUpdate(Handle());
   if (TabSet) TabSet->SetPageBounds(2, bandBottom, w - 4, h - bandBottom - 2);
   LockWindowUpdate(nullptr);
-  if (UIcontainer->PaintPending(WM_PAINT))
-    UIcontainer->Redraw();
-  else
-    UIcontainer->Refresh();
+  const bool stepped = bandKept && (!Btn_Frmrestore || Btn_Frmrestore->Image() == restorePicture) &&
+                       ComposeDragStep(widthBefore, barKept);
+  if (!stepped) UIcontainer->Redraw();
+  // A paint is usually on its way after a resize: it presents what was composed. (Presenting
+  // a drag step's columns here instead cost more than half a millisecond a step under Wine.)
+  if (!UIcontainer->PaintPending(WM_PAINT)) UIcontainer->PresentComposed();
+}
+
+bool TFFrmBrowser::ComposeDragStep(int widthBefore, bool barKept) {
+  // Drawing a part again replaces its pixels only over an opaque back colour.
+  if ((UIcontainer->BackColor() >> 24) != 0xFF || DragStep.size() != UIcontainer->ElementCount())
+    return false;
+  for (size_t i = 0; i < DragStep.size(); ++i) {
+    TstdUIBase* e = UIcontainer->Element(i);
+    TStepElement& step = DragStep[i];
+    step.After = e ? e->GetRect() : TRect();
+    step.VisibleAfter = e && e->Visible();
+    bool anyWidth = false;
+    if (e && e->GetKind() == kindImage &&
+        static_cast<TstdUIimage*>(e)->QuickColumns(step.Head, step.Tail, anyWidth) &&
+        (anyWidth || step.After == step.Before))
+      step.Kind = TStepElement::Repeated;
+    else if (e && e == BrowserGraphics && barKept && TabSet) {
+      step.Kind = TStepElement::KeptLeft;
+      step.ContentRight = BrowserGraphics->Left() + TabSet->TabBarContentRight();
+    }
+  }
+  const TRect band = UIcontainer->AttachRect();
+  const TResizeStepPlan plan = PlanResizeStep(DragStep, widthBefore, band.Width(), band.Height());
+  if (!plan.Exact) return false;
+  if (RectNotEmpty(plan.Moved) && !UIcontainer->ShiftPixels(plan.Moved, plan.Dx)) return false;
+  for (const TRect& part : plan.Compose) UIcontainer->RectRedraw(part);
+  UIcontainer->MarkUnpresented(plan.Changed);
+  return true;
 }
 
 void TFFrmBrowser::WMSizeMove(bool entering) {
   // While the border is dragged the band's background is copied from its repeated columns
   // instead of stretched on every step; the frame shown once the drag ends is stretched again.
+  // The line under the band keeps its width, but drawn from its columns too it can move with
+  // the band's right-hand part instead of being drawn again under it (ComposeDragStep).
   if (!img_Frmback || img_Frmback->QuickStretch() == entering) return;
   img_Frmback->SetQuickStretch(entering);
+  if (img_Frmline) img_Frmline->SetQuickStretch(entering);
   if (!entering && UIcontainer && !IsFullScreen) UIcontainer->Refresh();
 }
 
@@ -415,16 +480,17 @@ void TFFrmBrowser::WMPaint() {
       const TRect band = UIcontainer->AttachRect();
       ExcludeClipRect(dc, band.Left, band.Top, band.Right, band.Bottom);
     }
-    ScopedGdiObj<HBRUSH> brush(CreateSolidBrush(Color));
-    RECT all = {0, 0, w, h};
-    FillRect(dc, &all, brush);
+    // Only what the paint was asked for (a resize step asks for a column or a row).
+    FillRect(dc, &ps.rcPaint, FormBrush.Get(Color));
     Gdiplus::Color pen;
     if (SkinBorderPen && !IsFullScreen && SkinBorderPen->GetColor(&pen) == Gdiplus::Ok) {
       // The border: the skin pen's colour over the form colour, drawn with GDI (a GDI+ draw on
       // a window's device context reads the whole window back and costs a hundred times more).
-      ScopedGdiObj<HBRUSH> line(CreateSolidBrush(BlendOver(pen.GetValue(), Color)));
+      HBRUSH line = BorderBrush.Get(BlendOver(pen.GetValue(), Color));
       const RECT sides[] = {{0, 0, w, 1}, {0, h - 1, w, h}, {0, 0, 1, h}, {w - 1, 0, w, h}};
-      for (const RECT& side : sides) FillRect(dc, &side, line);
+      RECT part;
+      for (const RECT& side : sides)
+        if (IntersectRect(&part, &side, &ps.rcPaint)) FillRect(dc, &part, line);
     }
   }
   EndPaint(Handle(), &ps);

@@ -21,15 +21,18 @@
 #include "browser/stdBrowser.h"
 #include "core/WindowPlacement.h"
 #include "platform/Form.h"
+#include "platform/ScopedWin.h"
 #include "platform/PopupMenu.h"
 #include "platform/Timer.h"
 #include "platform/TrayIcon.h"
 #include "services/BossKey.h"
+#include "ui/ResizeStepPlan.h"
 #include "ui/stdUIContainer.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIToolbar.h"
 
 #include <memory>
+#include <vector>
 
 class TstdUIbutton;
 class TstdUIGraphics;
@@ -146,11 +149,19 @@ class TFFrmBrowser : public TForm {
   void HookTabSet();
 
   void WMSize(WPARAM kind);
+  // One step of a border drag, after the band was laid out again on a surface that kept its
+  // pixels: moves the band's right-hand part with the edge and composes only what that leaves
+  // (ui/ResizeStepPlan), the same pixels as composing the whole band. DragStep holds each
+  // element's bounds and visibility before the layout; false (nothing done) when that cannot be
+  // exact.
+  bool ComposeDragStep(int widthBefore, bool barKept);
+  std::vector<TStepElement> DragStep;  // reused from step to step
   void WMWindowPosChanging(WINDOWPOS* pos);
   // WM_ENTERSIZEMOVE (entering) and WM_EXITSIZEMOVE: the band's quick stretch during a drag.
   void WMSizeMove(bool entering);
   LRESULT WMNCHitTest(LPARAM lParam, LRESULT inherited);
   void WMPaint();
+  CachedSolidBrush FormBrush, BorderBrush;  // the paint's
   void WMNotifyIcon(LPARAM lParam);
   // Gives the (hidden) window the placement saved at the last exit, fitted to today's screens;
   // false when none was saved or it cannot be used.

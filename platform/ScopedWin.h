@@ -114,6 +114,23 @@ class ScopedGdiObj {
   T obj_ = nullptr;
 };
 
+// A solid brush kept for a colour that rarely changes (a window's paint): made again only when
+// another colour is asked for.
+class CachedSolidBrush {
+ public:
+  HBRUSH Get(COLORREF colour) {
+    if (!brush_ || colour != colour_) {
+      brush_.reset(CreateSolidBrush(colour));
+      colour_ = colour;
+    }
+    return brush_.get();
+  }
+
+ private:
+  COLORREF colour_ = CLR_INVALID;
+  ScopedGdiObj<HBRUSH> brush_;
+};
+
 // Selects an object into a device context and puts the previous one back.
 class ScopedSelectObject {
  public:

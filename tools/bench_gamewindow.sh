@@ -1,10 +1,10 @@
 #!/bin/bash
-# Game-window benchmark (not a test), under Wine on a private 1920x1080 display, measured in one
+# Game-window benchmark (not a test), under Wine on a private 1920x2200 display, measured in one
 # run (tools/gamewindow/GameWindowDemo.cpp --bench):
-#  - one resize step of the maximised-size window (size handler and the paint it causes), the
-#    size handler's pieces timed one by one, against one full-window BitBlt of the same size:
-#    between memory bitmaps, and onto the window (what a full repaint of the window costs under
-#    this display; the ratio is taken against that one, target <= 1);
+#  - one resize step of the 1920x1080 game window during a border drag (size handler and the
+#    paint it causes) against the same step of a bare window of that size below it (the floor),
+#    taken in turns; the size handler's pieces when the whole band is composed; one full-window
+#    BitBlt, between memory bitmaps and onto the window;
 #  - CPU time of the process with 10 idle tabs (scripted pages) over SECONDS, scaled to 30 s
 #    (target <= 10 ms; no timer may be left running).
 #  - with --long-session first (tools/bench_longsession.sh): the long-session run instead.
@@ -22,14 +22,23 @@ build_for_wine GameWindowDemo
 use_wine_prefix "$build"
 # A Wine server of its own: Wine takes the screen size from the display its server started with.
 wineserver -k >/dev/null 2>&1 || true
+# The display server on a core of its own, the program (and its Wine server) on another: sharing
+# a core with the display server, whose drawing runs beside the program's, made whole stretches of
+# a run two to three times slower, at random.
+xvfb_pin=() app_pin=()
+if (( $(nproc) >= 2 )) && command -v taskset >/dev/null; then
+  xvfb_pin=(taskset -c $(( $(nproc) - 1 )))
+  app_pin=(taskset -c 0)
+fi
 xvfb_pid=
 for n in $(seq 141 190); do
   [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  # Tall enough for the game window (1920x1080) and the bare window of the floor below it.
+  "${xvfb_pin[@]}" Xvfb ":$n" -screen 0 1920x2200x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for i in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
   export DISPLAY=":$n"
   break
 done
 trap 'wineserver -k >/dev/null 2>&1 || true; [[ -n "$xvfb_pid" ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
-"$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" "$mode" "$seconds" 2>${BENCH_STDERR:-/dev/null} | tr -d '\r'
+"${app_pin[@]}" "$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" "$mode" "$seconds" 2>${BENCH_STDERR:-/dev/null} | tr -d '\r'

@@ -792,11 +792,22 @@ def write_rc(names):
         f.write("\n".join(lines) + "\n")
 
 
+def bitmap_entry_png(body, size):
+    """A 32-bit bitmap icon entry (header, bottom-up BGRA rows) as PNG bytes, the same pixels."""
+    header = struct.unpack_from("<I", body, 0)[0]
+    rows = body[header:header + size * size * 4]
+    picture = Image.frombuffer("RGBA", (size, size), rows, "raw", "BGRA", 0, -1)
+    png = io.BytesIO()
+    picture.save(png, format="PNG", optimize=True)
+    return png.getvalue()
+
+
 def write_app_icon(big, path):
     """The emblem at the usual icon sizes. The small ones are classic bitmap entries, readable by
-    every Windows version's icon loader; the 64- and 256-pixel ones are stored PNG-compressed, as
-    Windows Vista and later read them (uncompressed the 256-pixel one would be a quarter of a
-    megabyte of the executable, the 64-pixel one 16 KB instead of 6)."""
+    every Windows version's icon loader; the 48-, 64- and 256-pixel ones are stored
+    PNG-compressed, as Windows Vista and later read them (uncompressed the 256-pixel one would be a
+    quarter of a megabyte of the executable, the 64-pixel one 16 KB instead of 6, the 48-pixel one
+    9 KB instead of 3.5). The 48-pixel picture is the one the ICO writer makes, as a PNG."""
     small = [(16, 16), (24, 24), (32, 32), (48, 48)]
     buf = io.BytesIO()
     big.save(buf, format="ICO", bitmap_format="bmp", sizes=small)
@@ -805,8 +816,11 @@ def write_app_icon(big, path):
     entries = []  # (directory entry without its offset, image bytes)
     for i in range(count):
         w, h, colors, res, planes, bpp, size, offset = struct.unpack_from("<BBBBHHII", data, 6 + 16 * i)
-        entries.append((struct.pack("<BBBBHHI", w, h, colors, res, planes, bpp, size),
-                        data[offset:offset + size]))
+        body = data[offset:offset + size]
+        if w == 48:
+            body = bitmap_entry_png(body, w)
+            size = len(body)
+        entries.append((struct.pack("<BBBBHHI", w, h, colors, res, planes, bpp, size), body))
     for size in (64, 256):
         png = io.BytesIO()
         picture = big if size == 256 else big.resize((size, size), Image.LANCZOS)

@@ -10,9 +10,9 @@ source tools/wine-env.sh
 winbuild=$WINE_BUILD
 build_for_wine win_tests
 use_wine_prefix "$winbuild"
-forget_launcher_placement
 source tools/xvfb.sh
 start_xvfb
+forget_launcher_placement  # with the display up: the Wine server it starts serves the tests
 trap stop_xvfb EXIT
 "$winbuild/winerun.sh" "$winbuild/tests/win_tests.exe" --gtest_also_run_disabled_tests \
   --gtest_filter="$1"

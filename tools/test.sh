@@ -32,9 +32,9 @@ bash tools/check-exe.sh build/win32/OrvaneLauncher.exe
 
 # 3. Virtual display and Wine.
 use_wine_prefix "$winbuild"
-forget_launcher_placement
 source tools/xvfb.sh
 start_xvfb
+forget_launcher_placement  # with the display up: the Wine server it starts may be kept on
 # A private PulseAudio server for the mute test's real audio path (skipped without one).
 source tools/pulse.sh
 start_pulse || echo "note: no PulseAudio server; the mute test's real audio path is skipped"

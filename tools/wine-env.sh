@@ -30,7 +30,9 @@ use_wine_prefix() {  # BUILD
 }
 
 # The tests expect a first start: no game-window placement saved by an earlier run of the launcher
-# in this prefix (tools/run.sh, a demo, a killed test).
+# in this prefix (tools/run.sh, a demo, a killed test). Call it once the display is up: the Wine
+# server it starts lives on for a few seconds and serves whatever runs next, and one started
+# without a display made every game-window test that followed at once fail to make its windows.
 forget_launcher_placement() {
   "$WINE_LOADER_BIN" reg delete 'HKCU\Software\Orvane\Launcher' /f >/dev/null 2>&1 || true
 }

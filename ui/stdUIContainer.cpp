@@ -10,6 +10,7 @@
 #include "ui/stdUIimage.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwctype>
 
 // A top-down 32 bpp DIB section selected into a memory DC, so GDI can copy it to a window
@@ -234,9 +235,25 @@ LRESULT TstdUIContainer::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   HWND hwnd = params_.HostHandle;
   WNDPROC old = params_.OldWndProc;
   if (msg == WM_PAINT) {
+    RECT update;
+    TRect asked;
+    if (GetUpdateRect(hwnd, &update, FALSE)) {
+      asked = {update.left, update.top, update.right, update.bottom};
+      ToContainerRect(asked);
+    }
     LRESULT result = CallWindowProcW(old, hwnd, msg, wParam, lParam);
-    // A burst of paints ends in one copy: present only on the last one.
-    if (!PaintPending(WM_PAINT)) Application.Guard([this] { Present(); });
+    if (SurfaceOnOwnDib() && (params_.BackColor >> 24) == 0xFF) {
+      // Opaque: every paint presents the part of the surface it was asked for and what was
+      // composed since the last present, nothing more.
+      TRect part = RectIntersection(asked, {0, 0, params_.AttachRect.Width(),
+                                            params_.AttachRect.Height()});
+      if (RectNotEmpty(unpresented_))
+        part = RectNotEmpty(part) ? RectUnion(part, unpresented_) : unpresented_;
+      if (RectNotEmpty(part)) Application.Guard([this, part] { PresentPart(part); });
+    } else if (!PaintPending(WM_PAINT)) {
+      // See-through: blended over what the paint drew, whole, once a burst of paints ends.
+      Application.Guard([this] { Present(); });
+    }
     return result;
   }
   if (IsMouseMessage(msg)) {
@@ -318,14 +335,67 @@ void TstdUIContainer::ResetGraphics() {
   dibImage_ = nullptr;
   if (surfaceDeferred_) return;
   // A resize step usually reuses the DIB (MakeSurfaceIn).
-  TstdUISurface s = MakeSurfaceIn(dib_, params_.AttachRect.Width(), params_.AttachRect.Height(),
-                                  params_.BackColor);
+  TakeSurface(MakeSurfaceIn(dib_, params_.AttachRect.Width(), params_.AttachRect.Height(),
+                            params_.BackColor));
+}
+
+void TstdUIContainer::TakeSurface(TstdUISurface s) {
   if (!s.Graphics) return;  // a zero-sized AttachRect: no surface, nothing draws
   dibImage_ = s.Image.get();
   s.Graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   s.Graphics->SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
   params_.Image = std::move(s.Image);
   params_.Graphics = std::move(s.Graphics);
+  NoteComposed({0, 0, params_.AttachRect.Width(), params_.AttachRect.Height()});
+}
+
+bool TstdUIContainer::SetAttachRectKeepingPixels(const TRect& rect) {
+  const TRect old = params_.AttachRect;
+  if (!SurfaceOnOwnDib() || rect.Height() != old.Height() || rect.Width() <= 0) {
+    SetAttachRect(rect);
+    return false;
+  }
+  params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
+  TstdUISurface s = RecutSurface(dib_, old.Width(), rect.Width(), rect.Height(), params_.BackColor);
+  params_.AttachRect = rect;
+  if (!s.Graphics) {
+    ResetGraphics();
+    return false;
+  }
+  const TRect kept = unpresented_;
+  TakeSurface(std::move(s));
+  // Nothing new is composed by keeping: only what the wider part gained waits to be presented.
+  unpresented_ = kept;
+  if (rect.Width() > old.Width()) NoteComposed({old.Width(), 0, rect.Width(), rect.Height()});
+  return true;
+}
+
+bool TstdUIContainer::ShiftPixels(const TRect& rect, int32_t dx) {
+  if (!SurfaceOnOwnDib()) return false;
+  const int32_t w = params_.AttachRect.Width(), h = params_.AttachRect.Height();
+  // The moved part may reach past a surface that has just narrowed: those columns are still in
+  // the buffer. Only what lands on the surface is copied.
+  TRect from = RectIntersection(rect, {0, 0, dib_->Width, std::min(h, dib_->Height)});
+  from = RectIntersection(from, {-dx, 0, w - dx, h});
+  if (!RectNotEmpty(from) || dx == 0) return true;
+  params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
+  for (int32_t y = from.Top; y < from.Bottom; ++y) {
+    BYTE* row = dib_->Bits + static_cast<size_t>(y) * dib_->Width * 4;
+    memmove(row + static_cast<size_t>(from.Left + dx) * 4, row + static_cast<size_t>(from.Left) * 4,
+            static_cast<size_t>(from.Width()) * 4);
+  }
+  return true;
+}
+
+void TstdUIContainer::NoteComposed(const TRect& rect) {
+  const TRect r = RectIntersection(rect, {0, 0, params_.AttachRect.Width(),
+                                          params_.AttachRect.Height()});
+  if (!RectNotEmpty(r)) return;
+  unpresented_ = RectNotEmpty(unpresented_) ? RectUnion(unpresented_, r) : r;
+}
+
+void TstdUIContainer::PresentComposed() {
+  if (RectNotEmpty(unpresented_)) PresentPart(unpresented_);
 }
 
 bool TstdUIContainer::SurfaceOnOwnDib() const {
@@ -344,6 +414,8 @@ void TstdUIContainer::Redraw() {
   }
   for (size_t i = 0; i < elements_.size(); i++)
     if (elements_[i]) elements_[i]->Redraw();
+  ++wholeComposes_;
+  NoteComposed({0, 0, params_.AttachRect.Width(), params_.AttachRect.Height()});
 }
 
 void TstdUIContainer::RectRedraw(const TRect& rect) {
@@ -365,6 +437,7 @@ void TstdUIContainer::RectRedraw(const TRect& rect) {
   }
   for (size_t i = 0; i < elements_.size(); i++)
     if (elements_[i]) elements_[i]->RectRedraw(rect);
+  NoteComposed(rect);
 }
 
 void TstdUIContainer::PresentPart(const TRect& part) {
@@ -372,6 +445,7 @@ void TstdUIContainer::PresentPart(const TRect& part) {
   const TRect& a = params_.AttachRect;
   const TRect rect = RectIntersection(part, {0, 0, a.Width(), a.Height()});
   if (!RectNotEmpty(rect)) return;
+  if (RectIntersection(unpresented_, rect) == unpresented_) unpresented_ = TRect();
   // An opaque back colour makes the whole surface opaque (everything is composed over it), so
   // blending equals copying: hand the pixels to GDI directly, much cheaper than a GDI+ draw.
   HDC dib = SurfaceOnOwnDib() ? SurfaceBufferDC(dib_.get()) : nullptr;

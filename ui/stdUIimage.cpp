@@ -111,8 +111,10 @@ const TstdUIimage::TRepeatedColumns& TstdUIimage::RepeatedColumns(Gdiplus::Graph
   const int32_t w1 = params_.Width;
   const std::vector<uint32_t> a = DrawnAlone(target, w1);
   if (a.empty()) return repeated_;
-  for (uint32_t p : a)
-    if ((p >> 24) != 0xFF) return repeated_;  // blended over the back: not a plain copy
+  // Blended over the back, it cannot be painted as a plain copy; its columns still repeat.
+  repeated_.Opaque = true;
+  for (uint32_t p : a) repeated_.Opaque = repeated_.Opaque && (p >> 24) == 0xFF;
+  repeated_.FoundWidth = w1;
   auto column = [&](const std::vector<uint32_t>& px, int32_t w, int32_t x, int32_t y) {
     return px[static_cast<size_t>(y) * w + x];
   };
@@ -141,7 +143,7 @@ bool TstdUIimage::PaintRepeated(Gdiplus::Graphics* g, const TRect& clip) {
   auto* surface = static_cast<Gdiplus::Bitmap*>(container_ ? container_->Image().get() : nullptr);
   if (!surface || !params_.Image) return false;
   const TRepeatedColumns& r = RepeatedColumns(g);
-  if (!r.Valid || params_.Width < r.Head + r.Tail) return false;
+  if (!r.Valid || !r.Opaque || params_.Width < r.Head + r.Tail) return false;
   // The part of clip on the surface; the copy does not go through the graphics' clip.
   const TRect c = RectIntersection(
       clip, {0, 0, static_cast<int32_t>(surface->GetWidth()),
@@ -232,6 +234,20 @@ void TstdUIimage::LeaveTimerTick() {
       MessageTimeSpan(CurrentMessageTime(), enterTime_) > static_cast<uint32_t>(params_.TipDelay) &&
       !tip_->IsShowing())
     tip_->Activate(true);
+}
+
+bool TstdUIimage::QuickColumns(int32_t& head, int32_t& tail, bool& anyWidth) const {
+  Gdiplus::Graphics* g = Graphics();
+  if (!quickStretch_ || !params_.Visible || !g || !params_.Image || !repeated_.Valid) return false;
+  const TRenderKey key{params_.Image.get(), 0, params_.height, params_.DrawStyle,
+                       params_.GridRect, g->GetInterpolationMode()};
+  if (!(key == repeated_.Key) || params_.Width < repeated_.Head + repeated_.Tail) return false;
+  // Stretched, not copied: the columns hold at the width they were found at only.
+  anyWidth = repeated_.Opaque;
+  if (!anyWidth && params_.Width != repeated_.FoundWidth) return false;
+  head = repeated_.Head;
+  tail = repeated_.Tail;
+  return true;
 }
 
 void TstdUIimage::SetQuickStretch(bool on) {

@@ -58,6 +58,12 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   // then repaints at full quality.
   void SetQuickStretch(bool on);
   bool QuickStretch() const { return quickStretch_; }
+  // While QuickStretch is on and its repeated columns were found (by a paint) for its picture,
+  // height, style and grid: how many columns at its left (head) and right (tail) end are not the
+  // middle one. anyWidth: it is painted from them (opaque), so a width change moves the tail with
+  // the right end and leaves the rest in place; otherwise (a picture that blends, stretched as
+  // ever) they hold at its present width only. False when not known.
+  bool QuickColumns(int32_t& head, int32_t& tail, bool& anyWidth) const;
 
   // The leave/tip timer's tick (public so a test can step it).
   void LeaveTimerTick();
@@ -106,6 +112,8 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
     TRenderKey Key;  // Width left 0: valid for every width of at least Head + Tail
     bool Valid = false;
     int32_t Head = 0, Tail = 0;
+    bool Opaque = false;     // every pixel: it can be painted as a copy
+    int32_t FoundWidth = 0;  // the width they were found at
     std::vector<uint32_t> HeadPixels, Middle, TailPixels;  // row by row
   };
   // Paints clip (container coordinates) from the repeated columns; false when they do not apply.

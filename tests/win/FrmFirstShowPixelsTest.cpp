@@ -213,6 +213,103 @@ TEST_F(FirstShowPixels, GameWindowBandAtItsFirstShowAndAfterResizes) {
   form->Hide();
 }
 
+namespace {
+
+// The band as the window shows it: read back from the window (opaque pixels).
+TPicture WindowBandOf(TFFrmBrowser& form) {
+  const TRect band = form.UIcontainer->AttachRect();
+  TPicture p;
+  p.Width = band.Width();
+  p.Height = band.Height();
+  BITMAPINFO bi = {};
+  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+  bi.bmiHeader.biWidth = p.Width;
+  bi.bmiHeader.biHeight = -p.Height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC window = GetDC(form.Handle());
+  HDC memory = CreateCompatibleDC(window);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, p.Width, p.Height, window, band.Left, band.Top, SRCCOPY);
+  GdiFlush();
+  const auto* px = static_cast<const uint32_t*>(bits);
+  for (int i = 0; px && i < p.Width * p.Height; ++i) p.Pixels.push_back(px[i] | 0xFF000000u);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(form.Handle(), window);
+  DeleteObject(dib);
+  return p;
+}
+
+// Where two pictures of one size first differ, as a message; empty when they are the same.
+std::string FirstDifference(const TPicture& a, const TPicture& b) {
+  if (a.Width != b.Width || a.Height != b.Height) return "sizes differ";
+  for (size_t i = 0; i < a.Pixels.size(); ++i)
+    if (a.Pixels[i] != b.Pixels[i]) {
+      char where[96];
+      std::snprintf(where, sizeof where, "first difference at (%d, %d): %08lx against %08lx",
+                    static_cast<int>(i % a.Width), static_cast<int>(i / a.Width),
+                    static_cast<unsigned long>(a.Pixels[i]), static_cast<unsigned long>(b.Pixels[i]));
+      return where;
+    }
+  return std::string();
+}
+
+}  // namespace
+
+// The steps of a border drag move the band's right-hand part instead of composing the band:
+// after each step the band is what composing all of it shows, and the window shows the band.
+// A step that cannot be done so (tabs that change places with the width) composes the whole
+// band, with the same result.
+TEST_F(FirstShowPixels, DragStepsShowWhatComposingTheWholeBandShows) {
+  auto form = HiddenGameWindowWithTwoTabs();
+  form->ShowNoActivate();
+  form->SetWindowState(TWindowState::wsNormal);
+  form->SetBounds(10, 10, 1190, 600);
+  Pump(20);
+  TstdUIContainer& band = *form->UIcontainer;
+  struct TCase {
+    const char* what;
+    std::vector<int> widths;
+    bool moves;  // the steps after the first move pixels rather than compose the band
+  };
+  const TCase cases[] = {
+      {"two tabs", {1191, 1190, 1213, 1150, 1151, 1002, 1001, 1220, 1219, 1190}, true},
+      {"six tabs sharing the bar", {1190, 1191, 1100, 1250}, false},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (std::string(c.what) == "six tabs sharing the bar") {
+      while (form->TabSet->GetCount() < 6)
+        form->TabSet->AddPage(L"http://game.example/more" + std::to_wstring(form->TabSet->GetCount()),
+                              false);
+    }
+    Pump(20);
+    SendMessageW(form->Handle(), WM_ENTERSIZEMOVE, 0, 0);
+    for (size_t i = 0; i < c.widths.size(); ++i) {
+      const int width = c.widths[i];
+      const uint32_t composes = band.WholeComposes();
+      SetWindowPos(form->Handle(), nullptr, 0, 0, width, 600,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+      UpdateWindow(form->Handle());
+      if (i > 0) {
+        EXPECT_EQ(band.WholeComposes() == composes, c.moves) << width;
+      }
+      const TPicture stepped = BandOf(*form);
+      EXPECT_EQ(FirstDifference(WindowBandOf(*form), stepped), "") << "window, width " << width;
+      // The border line runs down the new right edge as down the left one.
+      EXPECT_EQ(ScreenPixel(form->Handle(), width - 1, 300), ScreenPixel(form->Handle(), 0, 300))
+          << width;
+      band.Redraw();  // the whole band, as the drag's steps draw it
+      EXPECT_EQ(FirstDifference(BandOf(*form), stepped), "") << "surface, width " << width;
+    }
+    SendMessageW(form->Handle(), WM_EXITSIZEMOVE, 0, 0);
+  }
+  form->Hide();
+}
+
 TEST_F(FirstShowPixels, AddAccountDialogAtItsFirstShow) {
   auto dialog = std::make_unique<TFFrmAddAccount>();
   dialog->Create();

@@ -305,8 +305,8 @@ TEST(AppIcon, TheLargeImagesArePngsThatLoadAsIconsOfTheirSize) {
     auto* data = static_cast<BYTE*>(LockResource(LoadResource(self, res)));
     ASSERT_NE(data, nullptr);
     const bool png = bytes > 8 && memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0;
-    EXPECT_EQ(png, size >= 64);
-    if (size >= 64) {
+    EXPECT_EQ(png, size >= 48);
+    if (size >= 48) {
       EXPECT_LT(bytes, 64u * 1024u);
     }
     HICON icon = CreateIconFromResourceEx(data, bytes, TRUE, 0x00030000, size, size,

@@ -7,12 +7,14 @@
 //                                    DIR\<stage>.taken (tools/gamewindow/shots.sh
 //                                    takes the screenshot in between); it ends by itself.
 //   GameWindowDemo.exe --bench [SECONDS]
-//                                    prints the cost of one resize step of the maximised window
-//                                    (size handler and the paint it causes), its pieces, and one
-//                                    full-window BitBlt (memory to memory, and onto the window),
-//                                    the same step of a bare window (the floor on this display),
-//                                    and the CPU time the process uses with 10 idle tabs over
-//                                    SECONDS (default 10), scaled to 30 s.
+//                                    prints the cost of one resize step of the 1920x1080 window
+//                                    in a border drag (size handler and the paint it causes)
+//                                    against the same step of a bare window below it (the floor
+//                                    on this display), taken in turns; the pieces of a step that
+//                                    composes the whole band; one full-window BitBlt (memory to
+//                                    memory, and onto the window); and the CPU time the process
+//                                    uses with 10 idle tabs over SECONDS (default 10), scaled to
+//                                    30 s.
 //   GameWindowDemo.exe --long-session
 //                                    opens and closes 500 tabs and hides and shows the game
 //                                    window 200 times (to the notification area and back), and
@@ -199,41 +201,35 @@ LRESULT CALLBACK BareWindowProc(HWND h, UINT msg, WPARAM w, LPARAM l) {
   return DefWindowProcW(h, msg, w, l);
 }
 
-// `count` resize steps of window h (widths sw and sw - 1 in turn, height sh), each with the paint
-// it causes and a pixel read; ms each.
-std::vector<double> ResizeSteps(HWND h, int sw, int sh, int count) {
-  LARGE_INTEGER f;
+// One resize step of window h to width x height, with the paint it causes and a pixel read
+// (Wine hands drawing to the X server and returns at once; the read waits for it); ms.
+// sizeOnly (may be null) receives the part spent in SetWindowPos with the size handler.
+double ResizeStep(HWND h, HDC sync, int width, int height, double* sizeOnly = nullptr) {
+  LARGE_INTEGER f, a, m, b;
   QueryPerformanceFrequency(&f);
-  std::vector<double> step;
-  ScopedGetDC sync(h);
-  for (int i = 0; i < count; ++i) {
-    LARGE_INTEGER a, b;
-    QueryPerformanceCounter(&a);
-    SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-    RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GetPixel(sync, sw / 2, 10);
-    QueryPerformanceCounter(&b);
-    step.push_back(Seconds(a, b, f) * 1000);
-    Application.ProcessMessages();
-  }
-  return step;
+  QueryPerformanceCounter(&a);
+  SetWindowPos(h, nullptr, 0, 0, width, height, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+  QueryPerformanceCounter(&m);
+  RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  GetPixel(sync, width / 2, 10);
+  QueryPerformanceCounter(&b);
+  if (sizeOnly) *sizeOnly = Seconds(a, m, f) * 1000;
+  return Seconds(a, b, f) * 1000;
 }
 
-double BareWindowStep(int sw, int sh) {
+// The bare window of the floor at (left, top), width x height, shown; null when it cannot be made.
+HWND MakeBareWindow(int left, int top, int width, int height) {
   WNDCLASSW wc = {};
   wc.lpfnWndProc = BareWindowProc;
   wc.hInstance = GetModuleHandleW(nullptr);
   wc.lpszClassName = L"BareResizeFloor";
   RegisterClassW(&wc);
   HWND h = CreateWindowExW(0, wc.lpszClassName, L"floor", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
-                           0, 0, sw, sh, nullptr, nullptr, wc.hInstance, nullptr);
-  if (!h) return 0;
-  CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 2, 32, sw - 4, sh - 34, h, nullptr,
-                  wc.hInstance, nullptr);
-  PumpFor(300);
-  const double step = Median(ResizeSteps(h, sw, sh, 60));
-  DestroyWindow(h);
-  return step;
+                           left, top, width, height, nullptr, nullptr, wc.hInstance, nullptr);
+  if (h)
+    CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 2, 32, width - 4, height - 34, h,
+                    nullptr, wc.hInstance, nullptr);
+  return h;
 }
 
 void RunBench(int seconds) {
@@ -241,33 +237,47 @@ void RunBench(int seconds) {
   QueryPerformanceFrequency(&f);
   FFrmBrowser->Show();
   FFrmBrowser->SetWindowState(TWindowState::wsNormal);
-  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  // The game window at 1920x1080 at the top of the display, and the bare window of the floor, the
+  // same size, below it (tools/bench_gamewindow.sh makes the display tall enough for both without
+  // overlap): their steps are taken in turn in one loop, so the load of this shared machine
+  // weighs on both alike.
+  const int sw = 1920, sh = 1080;
   FFrmBrowser->SetBounds(0, 0, sw, sh);
   for (int i = 0; i < 2; ++i)
     AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
+  const HWND bare = MakeBareWindow(0, sh + 20, sw, sh);
   PumpFor(800);
   const HWND h = FFrmBrowser->Handle();
 
   // One resize step: a one-pixel change of width, the size handler and the paint it causes,
   // timed as the steps of a border drag (the system's sizing loop announces itself to the window
-  // first and says when it ends). Measurements end with a pixel read from the window, so that
-  // what was handed to the display has been done (Wine hands drawing to the X server and returns
-  // at once).
-  std::vector<double> step, blit, sizeOnly;
-  ScopedGetDC sync(h);
+  // first and says when it ends). The steps of the two windows are taken in turns of 20, each
+  // window the active one during its turn, as a window being dragged is (under Wine a step of an
+  // inactive window costs several times more).
+  std::vector<double> step, blit, sizeOnly, bareStep;
+  ScopedGetDC sync(h), bareSync(bare);
+  auto activate = [](HWND w) {
+    SetForegroundWindow(w);
+    SetActiveWindow(w);
+    PumpFor(150);
+  };
   SendMessageW(h, WM_ENTERSIZEMOVE, 0, 0);
-  for (int i = 0; i < 60; ++i) {
-    LARGE_INTEGER a, m, b;
-    QueryPerformanceCounter(&a);
-    SetWindowPos(h, nullptr, 0, 0, sw - (i % 2), sh, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
-    QueryPerformanceCounter(&m);
-    RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    GetPixel(sync, sw / 2, 10);
-    QueryPerformanceCounter(&b);
-    step.push_back(Seconds(a, b, f) * 1000);
-    sizeOnly.push_back(Seconds(a, m, f) * 1000);
-    Application.ProcessMessages();
+  for (int turn = 0, i = 0; turn < 6; ++turn) {
+    activate(h);
+    for (int k = 0; k < 20; ++k, ++i) {
+      double size = 0;
+      step.push_back(ResizeStep(h, sync, sw - (i % 2), sh, &size));
+      sizeOnly.push_back(size);
+      Application.ProcessMessages();
+    }
+    if (!bare) continue;
+    activate(bare);
+    for (int k = 0; k < 20; ++k) {
+      bareStep.push_back(ResizeStep(bare, bareSync, sw - (k % 2), sh));
+      Application.ProcessMessages();
+    }
   }
+  activate(h);
   // The end of the drag: the full-quality frame, once.
   LARGE_INTEGER endA, endB;
   QueryPerformanceCounter(&endA);
@@ -277,7 +287,11 @@ void RunBench(int seconds) {
   const double dragEnd = Seconds(endA, endB, f) * 1000;
   // The same steps without a sizing loop (a program or the system resizing the window): every
   // step full quality.
-  const std::vector<double> plainStep = ResizeSteps(h, sw, sh, 30);
+  std::vector<double> plainStep;
+  for (int i = 0; i < 30; ++i) {
+    plainStep.push_back(ResizeStep(h, sync, sw - (i % 2), sh));
+    Application.ProcessMessages();
+  }
   // The size handler's pieces, timed one by one with the calls it makes (widths alternating as
   // above); each piece ends with GdiFlush so work handed on to the display is counted.
   // The band image is timed alone, then again inside the compose, which draws every element.
@@ -355,24 +369,28 @@ void RunBench(int seconds) {
   RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   PumpFor(200);
   const double s = Median(step), b = Median(blit), bo = Median(blitOnto);
-  std::printf("screen %dx%d\n", sw, sh);
+  std::printf("game window %dx%d on a %dx%d display\n", sw, sh, GetSystemMetrics(SM_CXSCREEN),
+              GetSystemMetrics(SM_CYSCREEN));
   std::printf("resize step (size handler + paint): median %.3f ms (of which SetWindowPos with "
               "the size handler %.3f ms)\n", s, Median(sizeOnly));
-  std::printf("  size handler pieces, medians:\n");
+  std::printf("  size handler pieces when the whole band is composed (a drag's first step), "
+              "medians:\n");
   for (int p = 0; p < kPieces; ++p)
     std::printf("    %-36s %.3f ms\n", pieceNames[p], Median(pieces[p]));
   std::printf("full-window BitBlt %dx%d, memory to memory: median %.3f ms\n", sw, sh, b);
   std::printf("full-window BitBlt %dx%d, onto the window:  median %.3f ms\n", sw, sh, bo);
   std::printf("ratio step / BitBlt onto the window: %.2f (target <= 1); step / memory BitBlt: "
               "%.1f\n", bo > 0 ? s / bo : 0.0, b > 0 ? s / b : 0.0);
-  const double bare = BareWindowStep(sw, sh);
-  std::printf("floor: a bare window's resize step (one child moved, nothing painted): median %.3f "
-              "ms = %.2f BitBlts onto the window\n", bare, bo > 0 ? bare / bo : 0.0);
+  const double floor = Median(bareStep);
+  std::printf("floor: a bare window's resize step (one child moved, nothing painted), taken in "
+              "turn with the steps above: median %.3f ms = %.2f BitBlts onto the window\n",
+              floor, bo > 0 ? floor / bo : 0.0);
   std::printf("resize step of a border drag with two tabs: %.2f floors (target <= 1.5); the "
               "full-quality frame at the drag's end %.3f ms; a step outside a drag (no sizing "
               "loop, full quality) %.3f ms = %.2f floors\n",
-              bare > 0 ? s / bare : 0.0, dragEnd, Median(plainStep),
-              bare > 0 ? Median(plainStep) / bare : 0.0);
+              floor > 0 ? s / floor : 0.0, dragEnd, Median(plainStep),
+              floor > 0 ? Median(plainStep) / floor : 0.0);
+  if (bare) DestroyWindow(bare);
 
   // Ten idle tabs: every animation ends, then the process should sleep in its message loop.
   for (int i = 2; i < 10; ++i) AddTab(L"http://game.example/" + std::to_wstring(i), L"账号", true, false, false);
