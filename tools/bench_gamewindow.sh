@@ -22,23 +22,17 @@ build_for_wine GameWindowDemo
 use_wine_prefix "$build"
 # A Wine server of its own: Wine takes the screen size from the display its server started with.
 wineserver -k >/dev/null 2>&1 || true
-# The display server on a core of its own, the program (and its Wine server) on another: sharing
-# a core with the display server, whose drawing runs beside the program's, made whole stretches of
-# a run two to three times slower, at random.
-xvfb_pin=() app_pin=()
-if (( $(nproc) >= 2 )) && command -v taskset >/dev/null; then
-  xvfb_pin=(taskset -c $(( $(nproc) - 1 )))
-  app_pin=(taskset -c 0)
-fi
+source tools/xvfb.sh  # pin_display_apart
 xvfb_pid=
 for n in $(seq 141 190); do
   [[ -e /tmp/.X11-unix/X$n || -e /tmp/.X$n-lock ]] && continue
   # Tall enough for the game window (1920x1080) and the bare window of the floor below it.
-  "${xvfb_pin[@]}" Xvfb ":$n" -screen 0 1920x2200x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb ":$n" -screen 0 1920x2200x24 -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
+  pin_display_apart "$xvfb_pid"  # the program (and the Wine server it starts) on another core
   for i in $(seq 50); do [[ -e /tmp/.X11-unix/X$n ]] && break; sleep 0.1; done
   export DISPLAY=":$n"
   break
 done
 trap 'wineserver -k >/dev/null 2>&1 || true; [[ -n "$xvfb_pid" ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
-"${app_pin[@]}" "$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" "$mode" "$seconds" 2>${BENCH_STDERR:-/dev/null} | tr -d '\r'
+"${BENCH_PIN[@]}" "$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" "$mode" "$seconds" 2>${BENCH_STDERR:-/dev/null} | tr -d '\r'

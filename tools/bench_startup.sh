@@ -27,14 +27,15 @@ $cxx -O2 -static -municode -DUNICODE -D_UNICODE tools/bench/probe.cpp -o "$out/p
 use_wine_prefix "$build"
 source tools/xvfb.sh
 start_xvfb
-wineserver -p >/dev/null 2>&1 || true
+pin_display_apart "$XVFB_PID"  # the launcher and the reference alike on another core
+"${BENCH_PIN[@]}" wineserver -p >/dev/null 2>&1 || true
 trap 'wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
 
 winpath() { echo "Z:$(realpath "$1" | sed 's|/|\\|g')"; }
 # One warm-up run of each, so both start with the same Wine caches.
-result=$("$WINE_LOADER_BIN" "$out/probe.exe" 1 "$(winpath "$build/OrvaneLauncher.exe")" TFFrmMain \
+result=$("${BENCH_PIN[@]}" "$WINE_LOADER_BIN" "$out/probe.exe" 1 "$(winpath "$build/OrvaneLauncher.exe")" TFFrmMain \
           "$(winpath "$out/ref_layered.exe")" RefLayered 2>/dev/null | tr -d '\r')
-result=$("$WINE_LOADER_BIN" "$out/probe.exe" "$runs" "$(winpath "$build/OrvaneLauncher.exe")" TFFrmMain \
+result=$("${BENCH_PIN[@]}" "$WINE_LOADER_BIN" "$out/probe.exe" "$runs" "$(winpath "$build/OrvaneLauncher.exe")" TFFrmMain \
           "$(winpath "$out/ref_layered.exe")" RefLayered 2>/dev/null | tr -d '\r')
 echo "$result"
 launcher_ms=$(awk '$1=="TFFrmMain"{print $3}' <<<"$result")

@@ -12,7 +12,10 @@ build_for_wine win_tests
 use_wine_prefix "$winbuild"
 source tools/xvfb.sh
 start_xvfb
-forget_launcher_placement  # with the display up: the Wine server it starts serves the tests
+forget_launcher_placement  # with the display up
 trap stop_xvfb EXIT
-"$winbuild/winerun.sh" "$winbuild/tests/win_tests.exe" --gtest_also_run_disabled_tests \
-  --gtest_filter="$1"
+# Benchmarks among them: the program, and a Wine server of its own, apart from the display server.
+pin_display_apart "$XVFB_PID"
+wineserver -k >/dev/null 2>&1 || true
+"${BENCH_PIN[@]}" "$winbuild/winerun.sh" "$winbuild/tests/win_tests.exe" \
+  --gtest_also_run_disabled_tests --gtest_filter="$1"

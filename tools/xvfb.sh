@@ -23,3 +23,13 @@ stop_xvfb() {
   [[ -n "${XVFB_PID:-}" ]] && kill "$XVFB_PID" 2>/dev/null || true
   XVFB_PID=
 }
+# Benchmarks: the display server on the last core and what is measured on the first (sharing a
+# core with the display server, whose drawing runs beside the program's, made whole stretches of
+# a run two to three times slower at random). Sets BENCH_PIN, a command prefix (none on one core).
+pin_display_apart() {  # PID of the display server
+  BENCH_PIN=()
+  if (( $(nproc) >= 2 )) && command -v taskset >/dev/null &&
+     taskset -p -c $(( $(nproc) - 1 )) "$1" >/dev/null 2>&1; then
+    BENCH_PIN=(taskset -c 0)
+  fi
+}
