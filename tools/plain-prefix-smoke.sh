@@ -6,7 +6,8 @@
 # prompts during set-up, the audio driver, and handing windows to a window manager.
 # Usage: plain-prefix-smoke.sh BUILD   (from the repository root, after the build; prints the
 # test program's output and ends with its exit code). Without a DISPLAY it starts a virtual one.
-# SMOKE_SHOT_DIR (a Linux folder) keeps pictures of the start window and the game window.
+# SMOKE_SHOT_DIR (a Linux folder) keeps pictures of the start window, the game window, the cache
+# cleaner and the add-account dialog.
 set -euo pipefail
 build=$1
 source tools/wine-env.sh

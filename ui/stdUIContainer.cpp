@@ -346,7 +346,7 @@ void TstdUIContainer::TakeSurface(TstdUISurface s) {
   s.Graphics->SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
   params_.Image = std::move(s.Image);
   params_.Graphics = std::move(s.Graphics);
-  NoteComposed({0, 0, params_.AttachRect.Width(), params_.AttachRect.Height()});
+  MarkUnpresented({0, 0, params_.AttachRect.Width(), params_.AttachRect.Height()});
 }
 
 bool TstdUIContainer::SetAttachRectKeepingPixels(const TRect& rect) {
@@ -366,7 +366,7 @@ bool TstdUIContainer::SetAttachRectKeepingPixels(const TRect& rect) {
   TakeSurface(std::move(s));
   // Nothing new is composed by keeping: only what the wider part gained waits to be presented.
   unpresented_ = kept;
-  if (rect.Width() > old.Width()) NoteComposed({old.Width(), 0, rect.Width(), rect.Height()});
+  if (rect.Width() > old.Width()) MarkUnpresented({old.Width(), 0, rect.Width(), rect.Height()});
   return true;
 }
 
@@ -387,7 +387,7 @@ bool TstdUIContainer::ShiftPixels(const TRect& rect, int32_t dx) {
   return true;
 }
 
-void TstdUIContainer::NoteComposed(const TRect& rect) {
+void TstdUIContainer::MarkUnpresented(const TRect& rect) {
   const TRect r = RectIntersection(rect, {0, 0, params_.AttachRect.Width(),
                                           params_.AttachRect.Height()});
   if (!RectNotEmpty(r)) return;
@@ -415,7 +415,7 @@ void TstdUIContainer::Redraw() {
   for (size_t i = 0; i < elements_.size(); i++)
     if (elements_[i]) elements_[i]->Redraw();
   ++wholeComposes_;
-  NoteComposed({0, 0, params_.AttachRect.Width(), params_.AttachRect.Height()});
+  MarkUnpresented({0, 0, params_.AttachRect.Width(), params_.AttachRect.Height()});
 }
 
 void TstdUIContainer::RectRedraw(const TRect& rect) {
@@ -437,7 +437,7 @@ void TstdUIContainer::RectRedraw(const TRect& rect) {
   }
   for (size_t i = 0; i < elements_.size(); i++)
     if (elements_[i]) elements_[i]->RectRedraw(rect);
-  NoteComposed(rect);
+  MarkUnpresented(rect);
 }
 
 void TstdUIContainer::PresentPart(const TRect& part) {

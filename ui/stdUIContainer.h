@@ -299,15 +299,16 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   bool SetAttachRectKeepingPixels(const TRect& rect);
   // Moves the composed pixels of rect (container coordinates; after SetAttachRectKeepingPixels
   // narrowed the surface, it may still name the columns it had) dx columns sideways, as far as
-  // they land on the surface; columns it leaves keep their old pixels. What the window must show again is the
-  // caller's to say (MarkUnpresented): moved pixels often equal the ones they land on. False
-  // (nothing moved) when the surface is not cut from the container's own buffer.
+  // they land on the surface; columns it leaves keep their old pixels. What the window must show
+  // again is the caller's to say (MarkUnpresented): moved pixels often equal the ones they land
+  // on. False (nothing moved) when the surface is not cut from the container's own buffer.
   bool ShiftPixels(const TRect& rect, int32_t dx);
   // Presents what was composed since it was last presented, if anything. The host's paint
   // presents that too, with the part of the surface the paint was asked to draw.
   void PresentComposed();
-  // Counts rect (container coordinates) among what waits to be presented.
-  void MarkUnpresented(const TRect& rect) { NoteComposed(rect); }
+  // Counts rect (container coordinates) among what waits to be presented. Composing marks what
+  // it composed by itself.
+  void MarkUnpresented(const TRect& rect);
   // How many times the whole surface was composed (Redraw) so far.
   uint32_t WholeComposes() const { return wholeComposes_; }
 
@@ -336,14 +337,12 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   // The DIB that surface is cut from (with its memory DC), shared with the surface image; may be
   // larger than the surface, so a resize usually reuses it.
   std::shared_ptr<TDibBuffer> dib_;
-  // Composed but not yet presented (container coordinates; empty: nothing), and what the host's
-  // paints asked for since the last present: the paint presents both, not the whole surface.
-  void NoteComposed(const TRect& rect);
   // Takes s (when made) as the surface, with the drawing modes every surface gets.
   void TakeSurface(TstdUISurface s);
+  // Composed but not yet presented (container coordinates; empty: nothing): the host's paint
+  // presents it with the part it was asked for, not the whole surface.
   TRect unpresented_;
   uint32_t wholeComposes_ = 0;
-  TRect paintAsked_;
   // RectRedraw's fill in BackColor, made when the colour first needs it (not once per redraw).
   std::unique_ptr<Gdiplus::SolidBrush> backBrush_;
 };

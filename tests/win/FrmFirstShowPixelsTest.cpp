@@ -271,21 +271,19 @@ TEST_F(FirstShowPixels, DragStepsShowWhatComposingTheWholeBandShows) {
   Pump(20);
   TstdUIContainer& band = *form->UIcontainer;
   struct TCase {
-    const char* what;
+    int tabs;
     std::vector<int> widths;
     bool moves;  // the steps after the first move pixels rather than compose the band
   };
   const TCase cases[] = {
-      {"two tabs", {1191, 1190, 1213, 1150, 1151, 1002, 1001, 1220, 1219, 1190}, true},
-      {"six tabs sharing the bar", {1190, 1191, 1100, 1250}, false},
+      {2, {1191, 1190, 1213, 1150, 1151, 1002, 1001, 1220, 1219, 1190}, true},
+      {6, {1190, 1191, 1100, 1250}, false},  // tabs sharing the bar change places
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    if (std::string(c.what) == "six tabs sharing the bar") {
-      while (form->TabSet->GetCount() < 6)
-        form->TabSet->AddPage(L"http://game.example/more" + std::to_wstring(form->TabSet->GetCount()),
-                              false);
-    }
+    SCOPED_TRACE(testing::Message() << c.tabs << " tabs");
+    while (form->TabSet->GetCount() < c.tabs)
+      form->TabSet->AddPage(L"http://game.example/more" + std::to_wstring(form->TabSet->GetCount()),
+                            false);
     Pump(20);
     SendMessageW(form->Handle(), WM_ENTERSIZEMOVE, 0, 0);
     for (size_t i = 0; i < c.widths.size(); ++i) {

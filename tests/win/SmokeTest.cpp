@@ -7,7 +7,8 @@
 // tools/test.sh runs this suite twice: with the other tests in the tailored Wine prefix, and
 // alone in a plain one made by `wineboot` only (no font substitutes, default metrics), where the
 // icon-title face is a substitute name GDI+ cannot open and GDI+ has no generic sans-serif family.
-// With SMOKE_SHOT_DIR set (a Windows path) it saves the windows it checks there as PNG.
+// With SMOKE_SHOT_DIR set (a Windows path) it saves the windows it checks there as PNG (the start
+// window, the game window, the cache cleaner and the add-account dialog).
 #include <gtest/gtest.h>
 
 #include "FakeDesktopClient.h"
@@ -266,6 +267,7 @@ TEST_F(Smoke, GameWindowWithHandedOverPageFullScreenToolsMenuCacheCleanerAndAddA
   ASSERT_NE(notice.handle, nullptr) << "the cache cleaner never finished";
   PumpFor(300);
   EXPECT_GE(ColoursIn(cleaner, {0, 0, 343, 126}), 8u);
+  Shot(cleaner, L"cache-cleaner");  // its notice over it (the window goes with the notice)
   AnswerMessageBox(notice.handle, IDOK);
   EXPECT_TRUE(Answers(cleaner));
   PostMessageW(cleaner, WM_CLOSE, 0, 0);
@@ -281,6 +283,7 @@ TEST_F(Smoke, GameWindowWithHandedOverPageFullScreenToolsMenuCacheCleanerAndAddA
   PumpFor(500);
   EXPECT_TRUE(Answers(addAccount));
   EXPECT_GE(ColoursIn(nullptr, ScreenRectOf(addAccount)), 8u);
+  Shot(addAccount, L"add-account");
   PostMessageW(addAccount, WM_CLOSE, 0, 0);
   PumpFor(300);
   ExpectBandDrawn(game, band, "after the add-account dialog");
