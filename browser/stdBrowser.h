@@ -352,7 +352,9 @@ class TstdBrowser {
   std::vector<uint32_t> iconCells_;
   TSizeRect iconCellPlace_;                    // the icon area relative to its tab's TabRect
   const Gdiplus::Image* iconCellFrames_ = nullptr;  // not owned: the ProcessImage they show
+  uint64_t iconCellsSerial_ = 0;  // counts the cells composed; part of their keys in the container
   // Reused by every tick, so a tick allocates nothing.
   std::vector<int> tickTabs_;
   std::vector<TRect> tickRects_;
+  std::vector<uint64_t> tickKeys_;
 };

@@ -2,6 +2,7 @@
 // Everything here is in the surface's own pixel space unless a name says otherwise.
 #include "browser/stdBrowser.h"
 
+#include "ui/KeptAreas.h"
 #include "ui/NineGrid.h"
 #include "ui/stdUIFont.h"
 #include "ui/stdUIGraphics.h"
@@ -225,14 +226,10 @@ void TstdBrowser::ClearArea(const TSizeRect& rect) {
   TRect r = RectIntersection(EdgeRect(rect), TRect{0, 0, static_cast<int32_t>(bmp->GetWidth()),
                                                    static_cast<int32_t>(bmp->GetHeight())});
   if (!RectNotEmpty(r)) return;
-  g->Flush(Gdiplus::FlushIntentionSync);
-  Gdiplus::Rect area(r.Left, r.Top, r.Width(), r.Height());
-  Gdiplus::BitmapData data;
-  if (bmp->LockBits(&area, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data) ==
-      Gdiplus::Ok) {
-    for (int y = 0; y < r.Height(); ++y)
-      memset(static_cast<BYTE*>(data.Scan0) + y * data.Stride, 0, r.Width() * 4u);
-    bmp->UnlockBits(&data);
+  const TstdUIGraphics::TPixels pixels = surface_->Pixels();
+  if (pixels.Bits) {
+    for (int y = r.Top; y < r.Bottom; ++y)
+      memset(pixels.Bits + static_cast<size_t>(y) * pixels.Stride + r.Left, 0, r.Width() * 4u);
     return;
   }
   Gdiplus::GraphicsState state = g->Save();
@@ -356,6 +353,7 @@ bool TstdBrowser::BuildIconCells(const TSizeRect& place) {
     }
   }
   iconCells_ = std::move(cells);
+  ++iconCellsSerial_;
   iconCellPlace_ = place;
   iconCellFrames_ = frames;
   return true;
@@ -380,60 +378,36 @@ const uint32_t* TstdBrowser::IconCell(const TStdEmBrowser* page, int look) {
 
 void TstdBrowser::RedrawIcons(const std::vector<int>& indexes) {
   Gdiplus::Graphics* g = surface_ ? surface_->Graphics() : nullptr;
-  auto* bmp = static_cast<Gdiplus::Bitmap*>(surface_ ? surface_->Image().get() : nullptr);
-  if (!g || !bmp) return;
-  const TRect bounds{0, 0, static_cast<int32_t>(bmp->GetWidth()),
-                     static_cast<int32_t>(bmp->GetHeight())};
+  if (!g) return;
+  const TstdUIGraphics::TPixels pixels = surface_->Pixels();
+  const TRect bounds{0, 0, pixels.Width, pixels.Height};
   auto lookOf = [this](int i) { return i == ActiveIndex ? 2 : i == HoverIndex ? 1 : 0; };
-  // A loading tab's icon area is one of the composed cells: its pixels are copied straight into
-  // the surface, all of them under one lock. Everything else (a page that has just finished and
-  // shows its icon again) is drawn as DrawTab draws it.
-  TRect cellArea;
-  bool anyCell = false;
-  for (int i : indexes) {
-    TStdEmBrowser* page = GetPage(i);
-    if (!page || !IconCell(page, lookOf(i))) continue;
-    TRect r = EdgeRect(page->IconRect);
-    if (RectIntersection(r, bounds) != r) continue;
-    cellArea = anyCell ? RectUnion(cellArea, r) : r;
-    anyCell = true;
-  }
-  bool cellsCopied = false;
-  if (anyCell) {
-    g->Flush(Gdiplus::FlushIntentionSync);
-    Gdiplus::Rect area(cellArea.Left, cellArea.Top, cellArea.Width(), cellArea.Height());
-    Gdiplus::BitmapData data;
-    if (bmp->LockBits(&area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite,
-                      PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
-      for (int i : indexes) {
-        TStdEmBrowser* page = GetPage(i);
-        const uint32_t* cell = page ? IconCell(page, lookOf(i)) : nullptr;
-        if (!cell) continue;
-        const TSizeRect& ir = page->IconRect;
-        if (RectIntersection(EdgeRect(ir), bounds) != EdgeRect(ir)) continue;
-        BYTE* row = static_cast<BYTE*>(data.Scan0) + (ir.Y - cellArea.Top) * data.Stride +
-                    (ir.X - cellArea.Left) * 4;
-        for (int y = 0; y < ir.Height; ++y, row += data.Stride)
-          memcpy(row, cell + static_cast<size_t>(y) * ir.Width, ir.Width * 4u);
-      }
-      bmp->UnlockBits(&data);
-      cellsCopied = true;
-    }
-  }
-
   tickRects_.clear();
+  tickKeys_.clear();
   for (int i : indexes) {
     TStdEmBrowser* page = GetPage(i);
     if (!page || page->IconRect.Width <= 0) continue;
     const TSizeRect& ir = page->IconRect;
-    const bool inside = RectIntersection(EdgeRect(ir), bounds) == EdgeRect(ir);
-    if (!(cellsCopied && inside && IconCell(page, lookOf(i)))) {
+    const int look = lookOf(i);
+    // A loading tab's icon area is one of the composed cells: its pixels are copied straight
+    // into the surface, and the cell names what the container composes there. Everything else
+    // (a page that has just finished and shows its icon again) is drawn as DrawTab draws it.
+    const uint32_t* cell = pixels.Bits && RectIntersection(EdgeRect(ir), bounds) == EdgeRect(ir)
+                               ? IconCell(page, look)
+                               : nullptr;
+    uint64_t key = IstdUIContainer::kNotKept;
+    if (cell) {
+      for (int y = 0; y < ir.Height; ++y)
+        CopyPixels(pixels.Bits + static_cast<size_t>(ir.Y + y) * pixels.Stride + ir.X,
+                   cell + static_cast<size_t>(y) * ir.Width, static_cast<size_t>(ir.Width));
+      key = iconCellsSerial_ * 48 + static_cast<uint64_t>(look) * 16 + (page->AnimFrame - 1);
+    } else {
       // Exactly what DrawTab paints there: the tab's background under the icon, then the icon.
       ClearArea(ir);
       if (tabStrip_) {
         int lookW = R(tabStrip_->GetWidth() / 3.0);
         CopyCell(g, tabStrip_.get(),
-                 {lookW * lookOf(i) + ir.X - page->TabRect.X, ir.Y - page->TabRect.Y, ir.Width,
+                 {lookW * look + ir.X - page->TabRect.X, ir.Y - page->TabRect.Y, ir.Width,
                   ir.Height},
                  ir);
       }
@@ -442,9 +416,12 @@ void TstdBrowser::RedrawIcons(const std::vector<int>& indexes) {
     TRect r = EdgeRect(ir);
     surface_->LocalToContainerRect(r);
     tickRects_.push_back(r);
+    tickKeys_.push_back(key);
   }
-  // The container composes just these areas and presents them together, once.
-  if (!tickRects_.empty()) surface_->RectsRefresh(tickRects_.data(), tickRects_.size());
+  // The container composes just these areas (or copies what it composed for the same cell
+  // before) and presents them together, once.
+  if (!tickRects_.empty())
+    surface_->RectsRefreshKept(tickRects_.data(), tickKeys_.data(), tickRects_.size());
 }
 
 TTabHit TstdBrowser::HitTestTabBar(int x, int y) const {

@@ -807,7 +807,8 @@ def write_app_icon(big, path):
     every Windows version's icon loader; the 48-, 64- and 256-pixel ones are stored
     PNG-compressed, as Windows Vista and later read them (uncompressed the 256-pixel one would be a
     quarter of a megabyte of the executable, the 64-pixel one 16 KB instead of 6, the 48-pixel one
-    9 KB instead of 3.5). The 48-pixel picture is the one the ICO writer makes, as a PNG."""
+    9 KB instead of 3.5). The 48-pixel picture is the one the ICO writer makes, as a PNG.
+    tools/compress_skin.sh then recompresses the PNG images with zopfli, the same pixels."""
     small = [(16, 16), (24, 24), (32, 32), (48, 48)]
     buf = io.BytesIO()
     big.save(buf, format="ICO", bitmap_format="bmp", sizes=small)

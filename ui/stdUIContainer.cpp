@@ -162,6 +162,11 @@ TstdUISurface RecutSurface(const std::shared_ptr<TDibBuffer>& buffer, int32_t ol
 
 HDC SurfaceBufferDC(const TDibBuffer* buffer) { return buffer ? buffer->DC : nullptr; }
 
+uint32_t* SurfaceBufferBits(const TDibBuffer* buffer, size_t* stride) {
+  *stride = buffer ? static_cast<size_t>(buffer->Width) : 0;
+  return buffer ? reinterpret_cast<uint32_t*>(buffer->Bits) : nullptr;
+}
+
 // ---- Creation and the window procedure ----------------------------------------------------------
 
 TstdUIContainer::TstdUIContainer(TForm* ownerForm) {
@@ -179,6 +184,7 @@ void TstdUIContainer::SetParams(const TstdUIContainerParams& params) {
   WNDPROC oldProc = params_.OldWndProc;
   params_ = params;
   params_.OldWndProc = oldProc;
+  ForgetKept();
 }
 
 void TstdUIContainer::SetAttachRect(const TRect& rect) {
@@ -330,6 +336,7 @@ void TstdUIContainer::SetSurfaceDeferred(bool deferred) {
 }
 
 void TstdUIContainer::ResetGraphics() {
+  ForgetKept();
   params_.Graphics.reset();
   params_.Image.reset();
   dibImage_ = nullptr;
@@ -342,6 +349,7 @@ void TstdUIContainer::ResetGraphics() {
 void TstdUIContainer::TakeSurface(TstdUISurface s) {
   if (!s.Graphics) return;  // a zero-sized AttachRect: no surface, nothing draws
   dibImage_ = s.Image.get();
+  ForgetKept();
   s.Graphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
   s.Graphics->SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
   params_.Image = std::move(s.Image);
@@ -378,6 +386,7 @@ bool TstdUIContainer::ShiftPixels(const TRect& rect, int32_t dx) {
   TRect from = RectIntersection(rect, {0, 0, dib_->Width, std::min(h, dib_->Height)});
   from = RectIntersection(from, {-dx, 0, w - dx, h});
   if (!RectNotEmpty(from) || dx == 0) return true;
+  ForgetKept();
   params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
   for (int32_t y = from.Top; y < from.Bottom; ++y) {
     BYTE* row = dib_->Bits + static_cast<size_t>(y) * dib_->Width * 4;
@@ -415,6 +424,7 @@ void TstdUIContainer::Redraw() {
   for (size_t i = 0; i < elements_.size(); i++)
     if (elements_[i]) elements_[i]->Redraw();
   ++wholeComposes_;
+  ForgetKept();
   MarkUnpresented({0, 0, params_.AttachRect.Width(), params_.AttachRect.Height()});
 }
 
@@ -424,7 +434,18 @@ void TstdUIContainer::RectRedraw(const TRect& rect) {
   // The fill covers exactly the rectangle's pixels: aliased, so no half-covered seam is left
   // around it in the surface.
   // A fully transparent BackColor blends to nothing: no fill at all then.
-  if (params_.BackColor >> 24) {
+  if ((params_.BackColor >> 24) == 0xFF && SurfaceOnOwnDib()) {
+    // Opaque over anything is the colour itself: written straight into the bits, the same pixels
+    // as the brush at a small part of its cost under Wine (a GDI+ fill of a few hundred pixels
+    // took 60 us there).
+    const TRect r = RectIntersection(rect, {0, 0, static_cast<int32_t>(dibImage_->GetWidth()),
+                                            static_cast<int32_t>(dibImage_->GetHeight())});
+    params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(dib_->Bits + static_cast<size_t>(y) * dib_->Width * 4);
+      std::fill(row + r.Left, row + r.Right, static_cast<uint32_t>(params_.BackColor));
+    }
+  } else if (params_.BackColor >> 24) {
     Gdiplus::Graphics* g = params_.Graphics.get();
     Gdiplus::Color back(params_.BackColor), current;
     if (!backBrush_ || backBrush_->GetColor(&current) != Gdiplus::Ok ||
@@ -437,6 +458,7 @@ void TstdUIContainer::RectRedraw(const TRect& rect) {
   }
   for (size_t i = 0; i < elements_.size(); i++)
     if (elements_[i]) elements_[i]->RectRedraw(rect);
+  ForgetKept();
   MarkUnpresented(rect);
 }
 
@@ -497,6 +519,45 @@ void TstdUIContainer::RectsRefresh(const TRect* rects, size_t count) {
   if (any) RectPresent(all);
 }
 
+void TstdUIContainer::RectsRefreshKept(const TRect* rects, const uint64_t* keys, size_t count) {
+  if (!SurfaceOnOwnDib() || (params_.BackColor >> 24) != 0xFF || elements_.empty()) {
+    RectsRefresh(rects, count);
+    return;
+  }
+  const TRect surface{0, 0, params_.AttachRect.Width(), params_.AttachRect.Height()};
+  auto* bits = reinterpret_cast<uint32_t*>(dib_->Bits);
+  const size_t stride = static_cast<size_t>(dib_->Width);
+  params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
+  TRect all;
+  bool any = false;
+  // These composes change only their own areas, whose kept pixels are taken right after: they
+  // keep what is kept.
+  refreshingKept_ = true;
+  for (size_t i = 0; i < count; ++i) {
+    const TRect& r = rects[i];
+    if (!RectNotEmpty(r)) continue;
+    const bool keyed = keys[i] != kNotKept && RectIntersection(r, surface) == r;
+    if (const uint32_t* kept = keyed ? kept_.Find(r, keys[i]) : nullptr) {
+      TKeptAreas::Put(r, kept, bits, stride);
+      MarkUnpresented(r);
+    } else {
+      RectRedraw(r);
+      if (keyed) {
+        params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
+        kept_.Keep(r, keys[i], bits, stride);
+      }
+    }
+    all = any ? RectUnion(all, r) : r;
+    any = true;
+  }
+  refreshingKept_ = false;
+  if (any) RectPresent(all);
+}
+
+void TstdUIContainer::ForgetKept() {
+  if (!refreshingKept_) kept_.Clear();
+}
+
 // ---- Finding elements and coordinates -----------------------------------------------------------
 
 uint8_t TstdUIContainer::FindByName(const std::wstring& name, TstdUIBase** element) const {
@@ -552,6 +613,7 @@ template <class T, class Setup>
 bool TstdUIContainer::AddElement(T** element, Setup&& setup) {
   // The list grows first (a handler reached from setup may already find the element) and shrinks
   // again when anything fails, so a failed Add leaves it as it was.
+  ForgetKept();
   elements_.emplace_back();
   try {
     auto made = std::make_unique<T>(this);

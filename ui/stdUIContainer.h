@@ -21,6 +21,7 @@
 #pragma once
 
 #include "platform/GdiplusInc.h"
+#include "ui/KeptAreas.h"
 #include "ui/stdUItype.h"
 
 #include <cstdint>
@@ -124,6 +125,8 @@ TstdUISurface RecutSurface(const std::shared_ptr<TDibBuffer>& buffer, int32_t ol
                            int32_t width, int32_t height, Gdiplus::ARGB fill);
 // The memory DC the buffer's DIB is selected into (null for none); owned by the buffer.
 HDC SurfaceBufferDC(const TDibBuffer* buffer);
+// The buffer's pixels (32 bpp ARGB rows, *stride pixels apart; owned by the buffer), or null.
+uint32_t* SurfaceBufferBits(const TDibBuffer* buffer, size_t* stride);
 
 // ---- The interface the elements see --------------------------------------------------------------
 class IstdUIContainer {
@@ -187,6 +190,13 @@ class IstdUIContainer {
   // change made of many small parts (the tab bar's loading icons) costs one copy to the window
   // and no composing between the parts.
   virtual void RectsRefresh(const TRect* rects, size_t count) = 0;
+  // RectsRefresh for areas that show one of a few looks over and over (the tab bar's loading
+  // icons). keys[i] is the caller's promise about rects[i]: the same rectangle and key stand for
+  // the same pixels of every element there (kNotKept: no promise, compose it). While nothing was
+  // composed since, outside these calls, a kept area is copied from its last composition instead
+  // of composed again; the pixels are those composing would give.
+  static constexpr uint64_t kNotKept = ~0ull;
+  virtual void RectsRefreshKept(const TRect* rects, const uint64_t* keys, size_t count) = 0;
   // Both return the element's kind (0 when nothing matches, element then untouched).
   // FindByName compares names without regard to ASCII case; the first added wins.
   virtual uint8_t FindByName(const std::wstring& name, TstdUIBase** element) const = 0;
@@ -228,7 +238,10 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   void SetOwnerForm(TForm* form) override { params_.OwnerForm = form; }
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
   Gdiplus::ARGB BackColor() const override { return params_.BackColor; }
-  void SetBackColor(Gdiplus::ARGB color) override { params_.BackColor = color; }
+  void SetBackColor(Gdiplus::ARGB color) override {
+    params_.BackColor = color;
+    ForgetKept();
+  }
   TRect AttachRect() const override { return params_.AttachRect; }
   void SetAttachRect(const TRect& rect) override;
   Gdiplus::Graphics* Graphics() const override { return params_.Graphics.get(); }
@@ -270,6 +283,10 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   void Refresh() override;
   void RectRefresh(const TRect& rect) override;
   void RectsRefresh(const TRect* rects, size_t count) override;
+  // Copies kept areas only on a surface of its own with an opaque BackColor: there a
+  // composition depends on the elements alone. Otherwise (a see-through surface blends over
+  // its old pixels) exactly RectsRefresh.
+  void RectsRefreshKept(const TRect* rects, const uint64_t* keys, size_t count) override;
   uint8_t FindByName(const std::wstring& name, TstdUIBase** element) const override;
   uint8_t HitTest(TPoint point, TstdUIBase** element) const override;
   void ToContainerPoint(TPoint& point) const override;
@@ -311,6 +328,8 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   void MarkUnpresented(const TRect& rect);
   // How many times the whole surface was composed (Redraw) so far.
   uint32_t WholeComposes() const { return wholeComposes_; }
+  // The memory RectsRefreshKept holds for the areas it kept.
+  size_t KeptBytes() const { return kept_.Bytes(); }
 
   // The elements in z-order (index 0 at the bottom); not owned by the caller.
   size_t ElementCount() const { return elements_.size(); }
@@ -343,6 +362,12 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   // presents it with the part it was asked for, not the whole surface.
   TRect unpresented_;
   uint32_t wholeComposes_ = 0;
+  // What RectsRefreshKept composed, by area and key. Any other compose, and any change to the
+  // surface or to what composing uses, drops it all (ForgetKept): then nothing stale can be
+  // copied back, and a finished animation holds no memory.
+  TKeptAreas kept_;
+  bool refreshingKept_ = false;  // inside RectsRefreshKept: its own composes keep what is kept
+  void ForgetKept();
   // RectRedraw's fill in BackColor, made when the colour first needs it (not once per redraw).
   std::unique_ptr<Gdiplus::SolidBrush> backBrush_;
 };

@@ -51,6 +51,7 @@ void TstdUIGraphics::ResetGraphics() {
     s.Graphics->SetSmoothingMode(params_.SmoothingMode);
     s.Graphics->SetInterpolationMode(params_.InterpolationMode);
   }
+  bufferImage_ = s.Image.get();
   params_.Image = std::move(s.Image);
   params_.Graphics = std::move(s.Graphics);
   if (OnResetGraphics) OnResetGraphics(this);
@@ -64,6 +65,7 @@ bool TstdUIGraphics::SetWidthKeepingPixels(int32_t width, Gdiplus::ARGB fill) {
   s.Graphics->SetSmoothingMode(params_.SmoothingMode);
   s.Graphics->SetInterpolationMode(params_.InterpolationMode);
   params_.Width = width;
+  bufferImage_ = s.Image.get();
   params_.Image = std::move(s.Image);
   params_.Graphics = std::move(s.Graphics);
   if (OnResetGraphics) OnResetGraphics(this);
@@ -118,6 +120,25 @@ void TstdUIGraphics::RectsRefresh(const TRect* destRects, size_t count) {
   if (OnRectRefresh)
     for (size_t i = 0; i < count; ++i) OnRectRefresh(this, destRects[i]);
   container_->RectsRefresh(destRects, count);
+}
+
+void TstdUIGraphics::RectsRefreshKept(const TRect* destRects, const uint64_t* keys,
+                                      size_t count) {
+  if (!container_) return;
+  if (OnRectRefresh)
+    for (size_t i = 0; i < count; ++i) OnRectRefresh(this, destRects[i]);
+  container_->RectsRefreshKept(destRects, keys, count);
+}
+
+TstdUIGraphics::TPixels TstdUIGraphics::Pixels() {
+  TPixels p;
+  if (!buffer_ || !params_.Image || !params_.Graphics || params_.Image.get() != bufferImage_)
+    return p;
+  params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
+  p.Bits = SurfaceBufferBits(buffer_.get(), &p.Stride);
+  p.Width = static_cast<int32_t>(params_.Image->GetWidth());
+  p.Height = static_cast<int32_t>(params_.Image->GetHeight());
+  return p;
 }
 
 void TstdUIGraphics::EventMouseMsg(TWMMouse& pMouse) {

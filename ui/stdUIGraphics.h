@@ -76,6 +76,18 @@ class TstdUIGraphics : public TstdUIBase {
   // RectRefresh of several rectangles (container coordinates) with one present of the rectangle
   // that holds them (IstdUIContainer::RectsRefresh); OnRectRefresh reports each of them.
   void RectsRefresh(const TRect* destRects, size_t count);
+  // The same with a key for each rectangle (IstdUIContainer::RectsRefreshKept).
+  void RectsRefreshKept(const TRect* destRects, const uint64_t* keys, size_t count);
+
+  // The surface's pixels for writing in place: 32 bpp ARGB (the pixel is the ARGB value), rows
+  // Stride pixels apart, Width x Height; GDI+ drawing still pending is done first. Bits is null
+  // when there is no surface or it is not one this element made (SetImage replaced it).
+  struct TPixels {
+    uint32_t* Bits = nullptr;  // not owned: valid until the surface is made anew
+    size_t Stride = 0;
+    int32_t Width = 0, Height = 0;
+  };
+  TPixels Pixels();
   void EventMouseMsg(TWMMouse& pMouse) override;
   // -1 keeps a value; a new surface when both a width and a height are given (no OnResize).
   void Move(int32_t aLeft, int32_t aTop, int32_t aWidth, int32_t aHeight, bool bRefresh) override;
@@ -103,4 +115,5 @@ class TstdUIGraphics : public TstdUIBase {
   TstdUIGraphicsParams params_;
   TTimer leaveTimer_;           // owned: stops with the element
   std::shared_ptr<TDibBuffer> buffer_;  // the pixels of the surface (shared with it)
+  Gdiplus::Image* bufferImage_ = nullptr;  // not owned: the surface cut from buffer_
 };

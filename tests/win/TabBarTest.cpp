@@ -9,6 +9,7 @@
 #include "tests/win/TabTestSupport.h"
 #include "ui/stdUIContainer.h"
 #include "ui/stdUIGraphics.h"
+#include "ui/stdUIimage.h"
 #include "ui/stdUISkin.h"
 
 #include <memory>
@@ -86,8 +87,13 @@ class TabBar : public ::testing::Test {
   void SetUp() override {
     form.Create();
     container = std::make_unique<TstdUIContainer>(&form);
-    container->SetBackColor(0x00FFFFFF);
+    container->SetBackColor(backColor);
     container->Attach(form.Handle(), TRect{1, 1, 1039, 33});
+    if (bandPicture) {
+      // Under the tab bar, as the game window's band picture lies: three bands of colour.
+      const Gdiplus::ARGB colors[3] = {0xFF204060, 0xFF806020, 0xFF30A050};
+      container->AddImage(nullptr, Cells(3, 346, 32, colors), L"band", 0, 0, 1038, 32, false);
+    }
     container->AddGraphics(&surface, L"BrowserGraphics", 35, 0, 1000, 32, false);
     ASSERT_NE(surface, nullptr);
     tabs = std::make_unique<TstdBrowser>(&form);
@@ -146,7 +152,12 @@ class TabBar : public ::testing::Test {
     refreshed.clear();
   }
   Gdiplus::ARGB At(int x, int y) { return Pixel(surface->Image().get(), x, y); }
+  // 20 loading tabs: once the frames are composed (and kept), a tick allocates nothing.
+  void ExpectTicksAllocateNothing();
 
+  // See-through by default, as the dialogs' containers are; the game window's band is opaque.
+  Gdiplus::ARGB backColor = 0x00FFFFFF;
+  bool bandPicture = false;
   ScopedScriptedWebEngines scripted;
   TTestGameForm form;
   std::unique_ptr<TstdUIContainer> container;
@@ -157,6 +168,15 @@ class TabBar : public ::testing::Test {
 };
 
 using Events = std::vector<std::string>;
+
+// The tab bar as the game window has it: over an opaque band with its picture.
+class TabBarOnBand : public TabBar {
+ protected:
+  TabBarOnBand() {
+    backColor = 0xFFFFFFFF;
+    bandPicture = true;
+  }
+};
 
 }  // namespace
 
@@ -354,14 +374,85 @@ TEST_F(TabBar, AnimationTickPaintsWhatTheTabsOwnRepaintPaintsAndNothingElse) {
   run(5, "a new animation strip");
 }
 
-TEST_F(TabBar, AnimationTickAllocatesNothing) {
+void TabBar::ExpectTicksAllocateNothing() {
   LoadSkinImage(L"img_tab_process", RT_RCDATA, tabs->Params.ProcessImage);
   AddTabs(20);
   for (int i = 0; i < 20; ++i) tabs->GetPage(i)->Loading = true;
-  tabs->AnimationTick();  // the first tick after a layout composes the frames
+  // The first tick after a layout composes the frames; on the band the first 16 ticks keep what
+  // they compose.
+  for (int i = 0; i < 17; ++i) tabs->AnimationTick();
   surface->OnRectRefresh = nullptr;  // the fixture's recorder would allocate as its list grows
   ScopedAllocationCount allocations;
   for (int i = 0; i < 32; ++i) tabs->AnimationTick();
   EXPECT_EQ(allocations.Count(), 0);
   EXPECT_TRUE(tabs->GetPage(19)->Loading);
+}
+
+TEST_F(TabBar, AnimationTickAllocatesNothing) { ExpectTicksAllocateNothing(); }
+TEST_F(TabBarOnBand, AnimationTickAllocatesNothing) { ExpectTicksAllocateNothing(); }
+
+// On the opaque band the container keeps what it composed at each icon for each frame and copies
+// it back on later ticks instead of composing it again. After every tick the band must still be
+// what composing the whole band shows for those frames, and anything composed in between (here a
+// picture laid over an icon) must show on the next ticks, not a kept frame.
+TEST_F(TabBarOnBand, KeptFramesShowWhatComposingTheWholeBandShows) {
+  LoadSkinImage(L"img_tab_item", RT_RCDATA, tabs->Params.TabImage);
+  LoadSkinImage(L"img_tab_process", RT_RCDATA, tabs->Params.ProcessImage);
+  ASSERT_TRUE(tabs->Params.TabImage && tabs->Params.ProcessImage);
+  AddTabs(4);
+  TstdUIimage* cover = nullptr;
+  const TSizeRect& icon2 = tabs->GetPage(2)->IconRect;
+  container->AddImage(&cover, MakeSolidImage(16, 16, 0xFFFF0000), L"cover", 35 + icon2.X,
+                      icon2.Y, 16, 16, false);
+  ASSERT_NE(cover, nullptr);
+  cover->SetVisible(false);
+  tabs->ActivateTab(1);
+  for (int i = 0; i < 4; ++i) {
+    tabs->GetPage(i)->Loading = true;  // the scripted pages stay busy: they keep loading
+    tabs->GetPage(i)->AnimFrame = 1 + 3 * i;
+  }
+  tabs->RepaintTabBar();
+  container->Refresh();
+  int composes = 0;  // the tab bar's parts composed into the band
+  surface->OnRectRedraw = [&](TstdUIBase*, const TRect&) { composes++; };
+
+  struct TShot {
+    std::vector<int> frames;
+    std::vector<Gdiplus::ARGB> band;
+  };
+  std::vector<TShot> shots;
+  auto tick = [&] {
+    composes = 0;
+    tabs->AnimationTick();
+    TShot shot;
+    for (int i = 0; i < 4; ++i) shot.frames.push_back(tabs->GetPage(i)->AnimFrame);
+    shot.band = Pixels(container->Image().get());
+    shots.push_back(std::move(shot));
+    return composes;
+  };
+  for (int t = 0; t < 16; ++t) EXPECT_EQ(tick(), 4) << "tick " << t << ": composed once";
+  for (int t = 16; t < 40; ++t) EXPECT_EQ(tick(), 0) << "tick " << t << ": copied back";
+  EXPECT_EQ(container->KeptBytes(), 4u * 16 * 16 * 16 * 4);  // 4 tabs, 16 frames, 16 x 16 pixels
+  cover->SetVisible(true);
+  cover->Refresh();
+  EXPECT_EQ(container->KeptBytes(), 0u) << "dropped by the compose";
+  EXPECT_EQ(tick(), 4) << "composed again after the cover was composed";
+  EXPECT_EQ(Pixel(container->Image().get(), 35 + icon2.X + 8, icon2.Y + 8), 0xFFFF0000u);
+  for (int t = 0; t < 20; ++t) tick();
+  EXPECT_EQ(Pixel(container->Image().get(), 35 + icon2.X + 8, icon2.Y + 8), 0xFFFF0000u);
+  cover->SetVisible(false);
+  cover->Refresh();
+  for (int t = 0; t < 20; ++t) tick();
+
+  // Each picture against the whole band composed from the tab bar's own repaint of those frames.
+  surface->OnRectRedraw = nullptr;
+  for (size_t k = 0; k < shots.size(); ++k) {
+    const bool covered = k >= 40 && k < 61;
+    cover->SetVisible(covered);
+    for (int i = 0; i < 4; ++i) tabs->GetPage(i)->AnimFrame = shots[k].frames[i];
+    tabs->RepaintTabBar();
+    container->Redraw();
+    ASSERT_EQ(ChangedOutside(Pixels(container->Image().get()), shots[k].band, 1038, {}), 0)
+        << "tick " << k;
+  }
 }
