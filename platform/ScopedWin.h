@@ -85,6 +85,29 @@ class ScopedMemDC {
   HDC hdc_;
 };
 
+// A registry key under HKEY_CURRENT_USER, opened (or created) with the access asked for and
+// closed with the holder; null when it could not be had.
+class ScopedRegKey {
+ public:
+  enum TMode { Open, Create };
+  ScopedRegKey(TMode mode, const wchar_t* path, REGSAM access) {
+    const LONG status =
+        mode == Create ? RegCreateKeyExW(HKEY_CURRENT_USER, path, 0, nullptr, 0, access, nullptr,
+                                         &key_, nullptr)
+                       : RegOpenKeyExW(HKEY_CURRENT_USER, path, 0, access, &key_);
+    if (status != ERROR_SUCCESS) key_ = nullptr;
+  }
+  ~ScopedRegKey() {
+    if (key_) RegCloseKey(key_);
+  }
+  ScopedRegKey(const ScopedRegKey&) = delete;
+  ScopedRegKey& operator=(const ScopedRegKey&) = delete;
+  operator HKEY() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
 // Any GDI object (bitmap, brush, pen, font, region), deleted with DeleteObject.
 template <class T>
 class ScopedGdiObj {

@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/CacheFolderCheck.h"
 #include "platform/HttpClient.h"
+#include "platform/ScopedWin.h"
 
 DWORD GetCacheFileName(const std::wstring& address, std::wstring& localFile) {
   DWORD size = 0;
@@ -295,16 +296,17 @@ bool FindDesktopIcon(TListViewLayout layout, HWND listWindow, const std::wstring
 }
 
 std::wstring GetInternetCacheDir() {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER,
-                    L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders\\",
-                    0, KEY_READ, &key) != ERROR_SUCCESS)
-    return std::wstring();
   wchar_t value[MAX_PATH + 1] = {};
   DWORD size = MAX_PATH * sizeof(wchar_t);  // the capacity in bytes, one character kept for NUL
   DWORD type = 0;
-  LONG status = RegQueryValueExW(key, L"Cache", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
-  RegCloseKey(key);
+  LONG status;
+  {
+    ScopedRegKey key(ScopedRegKey::Open,
+                     L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders\\",
+                     KEY_READ);
+    if (!key) return std::wstring();
+    status = RegQueryValueExW(key, L"Cache", nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  }
   if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return std::wstring();
   value[MAX_PATH] = L'\0';
   std::wstring folder(value);

@@ -1,6 +1,7 @@
 #include "platform/WebBrowser.h"
 
 #include "platform/Application.h"
+#include "platform/ScopedWin.h"
 
 #include <vector>
 
@@ -64,13 +65,11 @@ void EnsureBrowserEmulation() {
   const wchar_t* exe = path;
   for (const wchar_t* p = path; *p; ++p)
     if (*p == L'\\' || *p == L'/') exe = p + 1;
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER,
-                      L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
-                      L"FEATURE_BROWSER_EMULATION",
-                      0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
-    return;
+  ScopedRegKey key(ScopedRegKey::Create,
+                   L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
+                   L"FEATURE_BROWSER_EMULATION",
+                   KEY_QUERY_VALUE | KEY_SET_VALUE);
+  if (!key) return;
   const DWORD wanted = 11001;  // IE11 edge mode, whatever the page's DOCTYPE says
   DWORD current = 0, size = sizeof(current), type = 0;
   if (RegQueryValueExW(key, exe, nullptr, &type, reinterpret_cast<BYTE*>(&current), &size) !=
@@ -79,7 +78,6 @@ void EnsureBrowserEmulation() {
     RegSetValueExW(key, exe, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&wanted),
                    sizeof(wanted));
   }
-  RegCloseKey(key);
 }
 
 TWebBrowser::TWebBrowser(HWND parent) {

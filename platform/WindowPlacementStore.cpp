@@ -1,5 +1,7 @@
 #include "platform/WindowPlacementStore.h"
 
+#include "platform/ScopedWin.h"
+
 #include <windows.h>
 
 std::wstring PlacementRegistryKey = L"Software\\Orvane\\Launcher";
@@ -8,27 +10,6 @@ namespace {
 
 const wchar_t* const kNames[] = {L"WindowLeft", L"WindowTop", L"WindowWidth", L"WindowHeight",
                                  L"WindowMaximized"};
-
-// An open registry key, closed with the holder.
-class TRegKey {
- public:
-  TRegKey(bool create, REGSAM access) {
-    const LONG status =
-        create ? RegCreateKeyExW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str(), 0, nullptr, 0,
-                                 access, nullptr, &key_, nullptr)
-               : RegOpenKeyExW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str(), 0, access, &key_);
-    if (status != ERROR_SUCCESS) key_ = nullptr;
-  }
-  ~TRegKey() {
-    if (key_) RegCloseKey(key_);
-  }
-  TRegKey(const TRegKey&) = delete;
-  TRegKey& operator=(const TRegKey&) = delete;
-  operator HKEY() const { return key_; }
-
- private:
-  HKEY key_ = nullptr;
-};
 
 // A REG_DWORD of exactly four bytes, as a signed number.
 bool ReadDword(HKEY key, const wchar_t* name, int64_t& value) {
@@ -54,7 +35,7 @@ BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 }  // namespace
 
 bool LoadWindowPlacement(TWindowPlacement& placement) {
-  TRegKey key(false, KEY_QUERY_VALUE);
+  ScopedRegKey key(ScopedRegKey::Open, PlacementRegistryKey.c_str(), KEY_QUERY_VALUE);
   if (!key) return false;
   TStoredPlacement s;
   int64_t* const fields[] = {&s.Left, &s.Top, &s.Width, &s.Height, &s.Maximized};
@@ -64,7 +45,7 @@ bool LoadWindowPlacement(TWindowPlacement& placement) {
 }
 
 bool SaveWindowPlacement(const TWindowPlacement& placement) {
-  TRegKey key(true, KEY_SET_VALUE);
+  ScopedRegKey key(ScopedRegKey::Create, PlacementRegistryKey.c_str(), KEY_SET_VALUE);
   if (!key) return false;
   const TRect& b = placement.Bounds;
   const int32_t values[] = {b.Left, b.Top, b.Width(), b.Height(), placement.Maximized ? 1 : 0};
