@@ -2,8 +2,8 @@
 // Everything here is in the surface's own pixel space unless a name says otherwise.
 #include "browser/stdBrowser.h"
 
-#include "ui/KeptAreas.h"
 #include "ui/NineGrid.h"
+#include "ui/PixelRows.h"
 #include "ui/stdUIFont.h"
 #include "ui/stdUIGraphics.h"
 

@@ -8,16 +8,11 @@
 #pragma once
 
 #include "core/Geometry.h"
+#include "ui/PixelRows.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// Copies n pixels. A plain loop on purpose: these rows are a few dozen bytes, and a call of the
-// C library's memmove costs more than such a copy (the loop takes half the time under Wine).
-inline void CopyPixels(uint32_t* dst, const uint32_t* src, size_t n) {
-  for (size_t x = 0; x < n; ++x) dst[x] = src[x];
-}
 
 class TKeptAreas {
  public:

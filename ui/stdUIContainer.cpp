@@ -554,6 +554,15 @@ void TstdUIContainer::RectsRefreshKept(const TRect* rects, const uint64_t* keys,
   if (any) RectPresent(all);
 }
 
+uint32_t* TstdUIContainer::SurfacePixels(size_t* stride) {
+  *stride = 0;
+  if (!SurfaceOnOwnDib() ||
+      params_.Graphics->GetCompositingMode() != Gdiplus::CompositingModeSourceOver)
+    return nullptr;
+  params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
+  return SurfaceBufferBits(dib_.get(), stride);
+}
+
 void TstdUIContainer::ForgetKept() {
   if (!refreshingKept_) kept_.Clear();
 }

@@ -197,6 +197,10 @@ class IstdUIContainer {
   // of composed again; the pixels are those composing would give.
   static constexpr uint64_t kNotKept = ~0ull;
   virtual void RectsRefreshKept(const TRect* rects, const uint64_t* keys, size_t count) = 0;
+  // The surface's pixels for an element that draws into them itself (32 bpp ARGB rows, *stride
+  // pixels apart, AttachRect's size), pending GDI+ drawing done; null (draw with GDI+) unless the
+  // surface is the container's own buffer and GDI+ would blend source over onto it.
+  virtual uint32_t* SurfacePixels(size_t* stride) = 0;
   // Both return the element's kind (0 when nothing matches, element then untouched).
   // FindByName compares names without regard to ASCII case; the first added wins.
   virtual uint8_t FindByName(const std::wstring& name, TstdUIBase** element) const = 0;
@@ -287,6 +291,7 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   // composition depends on the elements alone. Otherwise (a see-through surface blends over
   // its old pixels) exactly RectsRefresh.
   void RectsRefreshKept(const TRect* rects, const uint64_t* keys, size_t count) override;
+  uint32_t* SurfacePixels(size_t* stride) override;
   uint8_t FindByName(const std::wstring& name, TstdUIBase** element) const override;
   uint8_t HitTest(TPoint point, TstdUIBase** element) const override;
   void ToContainerPoint(TPoint& point) const override;

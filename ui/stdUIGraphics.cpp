@@ -1,5 +1,7 @@
 #include "ui/stdUIGraphics.h"
 
+#include "ui/PixelRows.h"
+
 TstdUIGraphics::TstdUIGraphics(IstdUIContainer* container)
     : container_(container), leaveTimer_(container ? container->GetOwnerForm() : nullptr) {
   leaveTimer_.SetInterval(50);
@@ -72,10 +74,31 @@ bool TstdUIGraphics::SetWidthKeepingPixels(int32_t width, Gdiplus::ARGB fill) {
   return true;
 }
 
+bool TstdUIGraphics::BlendInto(const TRect& clip) {
+  if (!container_ || !buffer_ || params_.Image.get() != bufferImage_ ||
+      static_cast<int32_t>(params_.Image->GetWidth()) != params_.Width ||
+      static_cast<int32_t>(params_.Image->GetHeight()) != params_.height)
+    return false;
+  size_t stride = 0;
+  uint32_t* surface = container_->SurfacePixels(&stride);
+  if (!surface) return false;
+  const TRect attach = container_->AttachRect();
+  const TRect c = RectIntersection(clip, {0, 0, attach.Width(), attach.Height()});
+  if (!RectNotEmpty(c)) return true;
+  const TPixels own = Pixels();
+  if (!own.Bits) return false;
+  BlendRows(surface + static_cast<size_t>(c.Top) * stride + c.Left, stride,
+            own.Bits + static_cast<size_t>(c.Top - params_.Top) * own.Stride +
+                (c.Left - params_.Left),
+            own.Stride, c.Width(), c.Height());
+  return true;
+}
+
 void TstdUIGraphics::Redraw() {
   Gdiplus::Graphics* g = container_ ? container_->Graphics() : nullptr;
   if (!params_.Visible || !params_.Image || !g) return;
   if (OnRedraw) OnRedraw(this);
+  if (BlendInto(GetRect())) return;
   Gdiplus::Image* image = params_.Image.get();
   g->DrawImage(image,
                Gdiplus::RectF(static_cast<float>(params_.Left), static_cast<float>(params_.Top),
@@ -90,6 +113,7 @@ void TstdUIGraphics::RectRedraw(const TRect& destRect) {
   if (OnRectRedraw) OnRectRedraw(this, destRect);
   const TRect clip = RectIntersection(GetRect(), destRect);
   if (!RectNotEmpty(clip) || params_.Width <= 0 || params_.height <= 0) return;
+  if (BlendInto(clip)) return;
   Gdiplus::Image* image = params_.Image.get();
   const int64_t iw = image->GetWidth(), ih = image->GetHeight();
   // Integer products, floating-point divisions: 1:1 when the bitmap has the element's size.

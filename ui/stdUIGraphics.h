@@ -111,6 +111,13 @@ class TstdUIGraphics : public TstdUIBase {
   bool LeaveTimerRunning() const { return leaveTimer_.Enabled(); }
 
  private:
+  // Draws the part clip (container coordinates, inside GetRect) of the surface into the
+  // container's pixels directly, blended as the GDI+ draw would blend it, when the surface is
+  // one this element made at its own size and the container hands out its pixels. False: the
+  // caller draws with GDI+ (under Wine that blends pixel by pixel through calls, about 10 ns
+  // each).
+  bool BlendInto(const TRect& clip);
+
   IstdUIContainer* container_;  // not owned
   TstdUIGraphicsParams params_;
   TTimer leaveTimer_;           // owned: stops with the element

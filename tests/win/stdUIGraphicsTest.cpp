@@ -147,3 +147,73 @@ TEST_F(GraphicsTest, LeavesWhenASiblingAboveTakesTheCursor) {
   EXPECT_FALSE(gr->LeaveTimerRunning());
   EXPECT_FALSE(gr->Params().Entered);
 }
+
+// Copying into the container blends the surface straight into the container's pixels; the
+// result must be the pixels of a GDI+ draw of the surface at the element's bounds (the element
+// sticking out of the container, a see-through container that keeps its old pixels, a part of
+// the element only). Where GDI+ would not blend source over (the container's graphics set to
+// copy), it is left to GDI+.
+TEST_F(GraphicsTest, CopyingIntoTheContainerGivesTheGdiplusDrawsPixels) {
+  struct TCase {
+    const char* name;
+    Gdiplus::ARGB back;
+    TRect bounds;   // the element's, container coordinates
+    TRect redraw;   // empty: Redraw, else RectRedraw of it
+    bool copyMode;  // the container's graphics copies instead of blending
+  } cases[] = {
+      {"opaque container, whole element", 0xFF336699, {20, 2, 120, 26}, {}, false},
+      {"opaque container, element out at the top left", 0xFF336699, {-30, -6, 70, 18}, {}, false},
+      {"see-through container, a part", 0x00FFFFFF, {20, 2, 120, 26}, {31, 5, 77, 40}, false},
+      {"container graphics copying", 0xFF336699, {20, 2, 120, 26}, {}, true},
+  };
+  for (const TCase& t : cases) {
+    SCOPED_TRACE(t.name);
+    container->SetBackColor(t.back);
+    container->ResetGraphics();
+    gr->Move(t.bounds.Left, t.bounds.Top, t.bounds.Width(), t.bounds.Height(), false);
+    // Old pixels under the element: stripes of every alpha, so a blend that ignores them shows.
+    TstdUIGraphics::TPixels own = gr->Pixels();
+    ASSERT_TRUE(own.Bits);
+    uint32_t seed = 12345;
+    for (int32_t y = 0; y < own.Height; ++y)
+      for (int32_t x = 0; x < own.Width; ++x) {
+        seed = seed * 1103515245u + 12345u;
+        own.Bits[static_cast<size_t>(y) * own.Stride + x] = seed;  // any alpha, any colour
+      }
+    Gdiplus::Graphics* g = container->Graphics();
+    for (int y = 0; y < 50; ++y) {
+      Gdiplus::SolidBrush stripe{Gdiplus::Color(static_cast<BYTE>(y * 5), 200, 40,
+                                                static_cast<BYTE>(y * 3))};
+      g->FillRectangle(&stripe, 0, y, 400, 1);
+    }
+    if (t.copyMode) g->SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+    // The expected picture: the same old pixels, the element drawn over them by GDI+.
+    const TRect all{0, 0, 400, 50};
+    const std::vector<Gdiplus::ARGB> before = PixelsOf(container->Image().get(), all);
+    Gdiplus::Bitmap expected(400, 50, 400 * 4, PixelFormat32bppARGB,
+                             reinterpret_cast<BYTE*>(const_cast<Gdiplus::ARGB*>(before.data())));
+    {
+      Gdiplus::Graphics eg(&expected);
+      eg.SetCompositingMode(g->GetCompositingMode());
+      const TRect clip = RectNotEmpty(t.redraw) ? RectIntersection(t.redraw, t.bounds) : t.bounds;
+      eg.SetClip(Gdiplus::Rect(clip.Left, clip.Top, clip.Width(), clip.Height()));
+      eg.DrawImage(gr->Image().get(),
+                   Gdiplus::RectF(static_cast<float>(t.bounds.Left),
+                                  static_cast<float>(t.bounds.Top),
+                                  static_cast<float>(t.bounds.Width()),
+                                  static_cast<float>(t.bounds.Height())),
+                   0.0f, 0.0f, static_cast<float>(t.bounds.Width()),
+                   static_cast<float>(t.bounds.Height()), Gdiplus::UnitPixel);
+    }
+    const std::vector<Gdiplus::ARGB> want = PixelsOf(&expected, all);
+    if (RectNotEmpty(t.redraw))
+      gr->RectRedraw(t.redraw);
+    else
+      gr->Redraw();
+    const std::vector<Gdiplus::ARGB> got = PixelsOf(container->Image().get(), all);
+    int differing = 0;
+    for (size_t i = 0; i < got.size(); ++i) differing += got[i] != want[i];
+    EXPECT_EQ(differing, 0);
+    if (t.copyMode) g->SetCompositingMode(Gdiplus::CompositingModeSourceOver);
+  }
+}

@@ -1,0 +1,49 @@
+// Rows of 32 bpp ARGB pixels (the pixel is the ARGB value, not premultiplied), copied and
+// blended in place. Pure code: what a GDI+ draw of a bitmap at its own size does, without
+// GDI+'s cost per pixel under Wine.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Copies n pixels. A plain loop on purpose: these rows are a few dozen bytes, and a call of the
+// C library's memmove costs more than such a copy (the loop takes half the time under Wine).
+inline void CopyPixels(uint32_t* dst, const uint32_t* src, size_t n) {
+  for (size_t x = 0; x < n; ++x) dst[x] = src[x];
+}
+
+// x / 255 for 0 <= x <= 255 * 255, without a division.
+inline uint32_t DivideBy255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// For a = 1..255, 2^24 / a rounded up: (s * Of[a]) >> 24 equals s / a for every s <= 255 * a
+// (checked for all of them), a multiplication where a division costs several times more.
+struct TReciprocals {
+  uint32_t Of[256];
+  constexpr TReciprocals() : Of() {
+    for (uint32_t a = 1; a < 256; ++a) Of[a] = ((1u << 24) + a - 1) / a;
+  }
+};
+inline constexpr TReciprocals kReciprocals{};
+
+// `above` drawn over `below` (source over), with the integer steps GDI+ takes under Wine for a
+// bitmap drawn at its own size: the pixels equal such a draw's, bit for bit.
+inline uint32_t BlendOver(uint32_t below, uint32_t above) {
+  const uint32_t fa = above >> 24;
+  if (fa == 255) return above;
+  if (fa == 0) return below;
+  const uint32_t ba = DivideBy255((below >> 24) * (255 - fa));
+  if (ba == 0) return above;
+  const uint32_t a = ba + fa;
+  auto channel = [&](int shift) {
+    const uint32_t sum = ((below >> shift) & 0xFF) * ba + ((above >> shift) & 0xFF) * fa;
+    return static_cast<uint32_t>((static_cast<uint64_t>(sum) * kReciprocals.Of[a]) >> 24);
+  };
+  return a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+}
+
+// Blends a width x height block of src over dst (rows srcStride and dstStride pixels apart).
+inline void BlendRows(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride,
+                      int32_t width, int32_t height) {
+  for (int32_t y = 0; y < height; ++y, dst += dstStride, src += srcStride)
+    for (int32_t x = 0; x < width; ++x) dst[x] = BlendOver(dst[x], src[x]);
+}
