@@ -29,8 +29,9 @@ const int kZone = 5;          // resize band along the edges
 const int kGap = 6;           // between icon, tab bar, toolbar and buttons
 const UINT kMoveByCaption = 0xF012;  // SC_MOVE | HTCAPTION
 
-// An ARGB colour laid over an opaque COLORREF, as GDI+ would blend it.
-COLORREF BlendOver(Gdiplus::ARGB color, COLORREF under) {
+// An ARGB colour laid over an opaque COLORREF, each channel rounded to the nearest: the border's
+// colour (ui/PixelRows blends pictures, with the truncating steps of GDI+'s bitmap draws).
+COLORREF BlendOverOpaque(Gdiplus::ARGB color, COLORREF under) {
   const unsigned a = color >> 24;
   auto mix = [a](unsigned top, unsigned bottom) { return (top * a + bottom * (255 - a) + 127) / 255; };
   return RGB(mix((color >> 16) & 0xFF, GetRValue(under)), mix((color >> 8) & 0xFF, GetGValue(under)),
@@ -486,7 +487,7 @@ void TFFrmBrowser::WMPaint() {
     if (SkinBorderPen && !IsFullScreen && SkinBorderPen->GetColor(&pen) == Gdiplus::Ok) {
       // The border: the skin pen's colour over the form colour, drawn with GDI (a GDI+ draw on
       // a window's device context reads the whole window back and costs a hundred times more).
-      HBRUSH line = BorderBrush.Get(BlendOver(pen.GetValue(), Color));
+      HBRUSH line = BorderBrush.Get(BlendOverOpaque(pen.GetValue(), Color));
       const RECT sides[] = {{0, 0, w, 1}, {0, h - 1, w, h}, {0, 0, 1, h}, {w - 1, 0, w, h}};
       RECT part;
       for (const RECT& side : sides)
