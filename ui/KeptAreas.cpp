@@ -1,5 +1,7 @@
 #include "ui/KeptAreas.h"
 
+#include "ui/PixelRows.h"
+
 size_t TKeptAreas::Slot(const TRect& rect, uint64_t key) const {
   // FNV-1a over the five numbers: a handful of entries per tab, nothing adversarial.
   uint32_t h = 2166136261u;

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "core/Geometry.h"
-#include "ui/PixelRows.h"
 
 #include <cstddef>
 #include <cstdint>
