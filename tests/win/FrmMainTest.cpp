@@ -7,12 +7,11 @@
 #include "forms/FrmMain.h"
 #include "platform/Application.h"
 #include "platform/ScriptedWebEngine.h"
+#include "LinkRecorder.h"
 #include "TestSupport.h"
 
 #include <float.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -212,54 +211,6 @@ class TLauncher {
   PROCESS_INFORMATION pi_ = {};
 };
 
-// Points Wine's browser launcher at a script that records the addresses it is asked to open.
-class TBrowserRecorder {
- public:
-  TBrowserRecorder() : file_(std::string(TEST_BINARY_DIR) + "/opened-links.txt") {
-    DeleteFileW(WinePath(file_).c_str());
-    RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\WineBrowser", 0, nullptr, 0,
-                    KEY_ALL_ACCESS, nullptr, &key_, nullptr);
-    DWORD size = sizeof(old_);
-    hadOld_ = RegQueryValueExW(key_, L"Browsers", nullptr, nullptr,
-                               reinterpret_cast<BYTE*>(old_), &size) == ERROR_SUCCESS;
-    std::wstring cmd = L"/bin/sh " + Widen(TEST_SOURCE_DIR) + L"/tests/win/record_url.sh " +
-                       Widen(file_);
-    RegSetValueExW(key_, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(cmd.c_str()),
-                   static_cast<DWORD>((cmd.size() + 1) * sizeof(wchar_t)));
-  }
-  ~TBrowserRecorder() {
-    if (hadOld_)
-      RegSetValueExW(key_, L"Browsers", 0, REG_SZ, reinterpret_cast<const BYTE*>(old_),
-                     static_cast<DWORD>((wcslen(old_) + 1) * sizeof(wchar_t)));
-    else
-      RegDeleteValueW(key_, L"Browsers");
-    RegCloseKey(key_);
-  }
-  std::vector<std::string> Lines() const {
-    std::ifstream in(file_);
-    std::vector<std::string> out;
-    std::string line;
-    while (std::getline(in, line))
-      if (!line.empty()) out.push_back(line);
-    return out;
-  }
-  // Waits until at least n addresses were recorded.
-  bool WaitFor(size_t n, DWORD ms) const {
-    DWORD start = GetTickCount();
-    do {
-      if (Lines().size() >= n) return true;
-      Sleep(100);
-    } while (GetTickCount() - start < ms);
-    return false;
-  }
-
- private:
-  std::string file_;
-  HKEY key_ = nullptr;
-  wchar_t old_[1024] = {};
-  bool hadOld_ = false;
-};
-
 // A release at (x, y), handled before this returns.
 void ReleaseAt(HWND h, int x, int y) {
   DWORD_PTR result = 0;
@@ -286,7 +237,7 @@ std::wstring DialogText(HWND dlg) {
 }  // namespace
 
 TEST(StartWindowProcess, ShowsTheLayeredPictureCentredAndReactsAtTheHotRectangleCorners) {
-  TBrowserRecorder links;
+  TLinkRecorder links;
   TLauncher launcher;
   ASSERT_TRUE(launcher.Started());
   HWND h = launcher.WaitStartWindow(30000);
@@ -319,9 +270,9 @@ TEST(StartWindowProcess, ShowsTheLayeredPictureCentredAndReactsAtTheHotRectangle
   // Just right of the official-site button: nothing; its bottom-right corner: the game's home.
   ReleaseAt(h, 505, 249);
   ReleaseAt(h, 504, 249);
-  ASSERT_TRUE(links.WaitFor(1, 15000)) << "no link was opened";
-  Sleep(500);
-  std::vector<std::string> opened = links.Lines();
+  if (!links.Ready()) GTEST_SKIP() << "links can be recorded under Wine only";
+  ASSERT_FALSE(links.Links(1, 15000).empty()) << "no link was opened";
+  const std::vector<std::string> opened = links.Links(2, 500);  // and no second one
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], "http://127.0.0.1:18080/orvane/");
   EXPECT_TRUE(launcher.Running());
