@@ -29,7 +29,8 @@ bool TKeptAreas::Keep(const TRect& rect, uint64_t key, const uint32_t* surface, 
   const size_t w = static_cast<size_t>(rect.Width()), h = static_cast<size_t>(rect.Height());
   uint32_t at = slots_.empty() ? 0 : slots_[Slot(rect, key)];
   if (!at) {
-    if (bytes_ + w * h * 4 > kMaxBytes) return false;
+    // w * h * 4 is compared by division first: it may not fit in a 32-bit size_t.
+    if (w > kMaxBytes / 4 / h || bytes_ + w * h * 4 > kMaxBytes) return false;
     // At most half the slots in use, so every probe ends soon at an empty one.
     if ((entries_.size() + 1) * 2 > slots_.size()) {
       slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);

@@ -56,6 +56,8 @@ TEST(KeptAreas, RefusesEmptyAreasAndStopsAtItsBound) {
   const std::vector<uint32_t> a = Surface(1);
   EXPECT_FALSE(kept.Keep({5, 5, 5, 9}, 1, a.data(), 40));
   EXPECT_FALSE(kept.Keep({5, 9, 8, 5}, 1, a.data(), 40));
+  // An area whose byte count overflows 32 bits is refused before a pixel is read.
+  EXPECT_FALSE(kept.Keep({0, 0, 70000, 70000}, 1, a.data(), 40));
   EXPECT_EQ(kept.Count(), 0u);
 
   // 16 x 16 areas of 1 KiB each: exactly kMaxBytes of them fit, one more does not.
