@@ -2,6 +2,8 @@
 
 #include "ui/PixelRows.h"
 
+#include <new>
+
 size_t TKeptAreas::Slot(const TRect& rect, uint64_t key) const {
   // FNV-1a over the five numbers: a handful of entries per tab, nothing adversarial.
   uint32_t h = 2166136261u;
@@ -31,14 +33,19 @@ bool TKeptAreas::Keep(const TRect& rect, uint64_t key, const uint32_t* surface, 
   if (!at) {
     // w * h * 4 is compared by division first: it may not fit in a 32-bit size_t.
     if (w > kMaxBytes / 4 / h || bytes_ + w * h * 4 > kMaxBytes) return false;
-    // At most half the slots in use, so every probe ends soon at an empty one.
-    if ((entries_.size() + 1) * 2 > slots_.size()) {
-      slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
-      for (size_t i = 0; i < entries_.size(); ++i)
-        slots_[Slot(entries_[i].Rect, entries_[i].Key)] = static_cast<uint32_t>(i + 1);
+    try {
+      // At most half the slots in use, so every probe ends soon at an empty one.
+      if ((entries_.size() + 1) * 2 > slots_.size()) {
+        slots_.assign(slots_.empty() ? 64 : slots_.size() * 2, 0);
+        for (size_t i = 0; i < entries_.size(); ++i)
+          slots_[Slot(entries_[i].Rect, entries_[i].Key)] = static_cast<uint32_t>(i + 1);
+      }
+      pixels_.resize(pixels_.size() + w * h);
+      entries_.push_back({rect, key, pixels_.size() - w * h});
+    } catch (const std::bad_alloc&) {
+      Clear();  // a half-made entry must never be found
+      return false;
     }
-    entries_.push_back({rect, key, pixels_.size()});
-    pixels_.resize(pixels_.size() + w * h);
     at = static_cast<uint32_t>(entries_.size());
     slots_[Slot(rect, key)] = at;
     bytes_ += w * h * 4;

@@ -531,8 +531,12 @@ void TstdUIContainer::RectsRefreshKept(const TRect* rects, const uint64_t* keys,
   TRect all;
   bool any = false;
   // These composes change only their own areas, whose kept pixels are taken right after: they
-  // keep what is kept.
-  refreshingKept_ = true;
+  // keep what is kept. (Reset on every way out, a throw included.)
+  struct TRefreshing {
+    bool& Flag;
+    explicit TRefreshing(bool& flag) : Flag(flag) { Flag = true; }
+    ~TRefreshing() { Flag = false; }
+  } refreshing(refreshingKept_);
   for (size_t i = 0; i < count; ++i) {
     const TRect& r = rects[i];
     if (!RectNotEmpty(r)) continue;
@@ -550,7 +554,6 @@ void TstdUIContainer::RectsRefreshKept(const TRect* rects, const uint64_t* keys,
     all = any ? RectUnion(all, r) : r;
     any = true;
   }
-  refreshingKept_ = false;
   if (any) RectPresent(all);
 }
 

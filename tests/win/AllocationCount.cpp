@@ -10,11 +10,16 @@ namespace {
 // Plain globals: thread_local storage may itself allocate on first use under MinGW.
 std::atomic<DWORD> gCountedThread{0};
 std::atomic<long> gCount{0};
+std::atomic<DWORD> gFailingThread{0};
+std::atomic<long> gFailAfter{0};
 
 }  // namespace
 
 void* operator new(std::size_t size) {
   if (gCountedThread.load(std::memory_order_relaxed) == GetCurrentThreadId()) ++gCount;
+  if (gFailingThread.load(std::memory_order_relaxed) == GetCurrentThreadId() &&
+      gFailAfter.fetch_sub(1) <= 0)
+    throw std::bad_alloc();
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
@@ -32,3 +37,10 @@ ScopedAllocationCount::ScopedAllocationCount() {
 ScopedAllocationCount::~ScopedAllocationCount() { gCountedThread = 0; }
 
 long ScopedAllocationCount::Count() const { return gCount.load(); }
+
+ScopedFailingAllocations::ScopedFailingAllocations(long after) {
+  gFailAfter = after;
+  gFailingThread = GetCurrentThreadId();
+}
+
+ScopedFailingAllocations::~ScopedFailingAllocations() { gFailingThread = 0; }

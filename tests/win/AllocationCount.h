@@ -13,3 +13,13 @@ class ScopedAllocationCount {
   ScopedAllocationCount& operator=(const ScopedAllocationCount&) = delete;
   long Count() const;  // allocations so far
 };
+
+// Makes this thread's allocations fail (throw std::bad_alloc) from the `after`-th one on while
+// the scope lives (0: the very next one): for the paths that must survive an allocation failure.
+class ScopedFailingAllocations {
+ public:
+  explicit ScopedFailingAllocations(long after);
+  ~ScopedFailingAllocations();
+  ScopedFailingAllocations(const ScopedFailingAllocations&) = delete;
+  ScopedFailingAllocations& operator=(const ScopedFailingAllocations&) = delete;
+};
