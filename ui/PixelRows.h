@@ -31,6 +31,15 @@ inline uint32_t BlendOver(uint32_t below, uint32_t above) {
   const uint32_t fa = above >> 24;
   if (fa == 255) return above;
   if (fa == 0) return below;
+  if ((below >> 24) == 255) {
+    // Over an opaque pixel (the band under the tab bar): the result is opaque and each channel is
+    // (below * (255 - fa) + above * fa) / 255, red and blue worked out together in the two
+    // halves of one number (no half exceeds 16 bits on the way).
+    const uint32_t rb = (below & 0xFF00FF) * (255 - fa) + (above & 0xFF00FF) * fa;
+    const uint32_t g = ((below >> 8) & 0xFF) * (255 - fa) + ((above >> 8) & 0xFF) * fa;
+    const uint32_t rb255 = ((rb + 0x10001 + ((rb >> 8) & 0xFF00FF)) >> 8) & 0xFF00FF;
+    return 0xFF000000 | rb255 | DivideBy255(g) << 8;
+  }
   const uint32_t ba = DivideBy255((below >> 24) * (255 - fa));
   if (ba == 0) return above;
   const uint32_t a = ba + fa;

@@ -14,6 +14,27 @@ TEST(PixelRows, ReciprocalsDivideExactlyWhereBlendingDivides) {
       ASSERT_EQ((static_cast<uint64_t>(s) * kReciprocals.Of[a]) >> 24, s / a) << s << " / " << a;
 }
 
+// Over an opaque pixel the blend takes a shorter way (two channels at once); it must give what
+// the general steps give, for every alpha and every pair of channel values.
+TEST(PixelRows, BlendOverAnOpaquePixelEqualsTheGeneralSteps) {
+  auto general = [](uint32_t below, uint32_t above) {
+    const uint32_t fa = above >> 24, ba = (below >> 24) * (255 - fa) / 255, a = ba + fa;
+    auto channel = [&](int shift) {
+      return (((below >> shift) & 0xFF) * ba + ((above >> shift) & 0xFF) * fa) / a;
+    };
+    return a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
+  };
+  for (uint32_t fa = 1; fa < 255; ++fa)
+    for (uint32_t b = 0; b < 256; ++b)
+      for (uint32_t f = 0; f < 256; ++f) {
+        // Each channel of a pair in turn, the other two set to something else.
+        const uint32_t below = 0xFF000000 | b << 16 | (255 - b) << 8 | (b ^ 0x5A);
+        const uint32_t above = fa << 24 | (f ^ 0xA5) << 16 | f << 8 | (255 - f);
+        ASSERT_EQ(BlendOver(below, above), general(below, above))
+            << std::hex << below << " " << above;
+      }
+}
+
 TEST(PixelRows, BlendOverCases) {
   struct TCase {
     uint32_t below, above, blended;
