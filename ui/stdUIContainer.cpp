@@ -102,13 +102,15 @@ TstdUISurface SurfaceOnDib(const std::shared_ptr<TDibBuffer>& buffer, int32_t wi
   return out;
 }
 
-// Fills the top-left width x height pixels of buffer, written straight into the bits (a 32 bpp
-// ARGB pixel is the ARGB value): the same pixels as a GDI+ Clear, at a fraction of its cost under
-// Wine.
-void FillBuffer(const TDibBuffer& buffer, int32_t width, int32_t height, Gdiplus::ARGB fill) {
-  for (int32_t y = 0; y < height; ++y) {
+// Sets the pixels of rect (clipped to the buffer) to fill, written straight into the bits (a
+// 32 bpp ARGB pixel is the ARGB value): the same pixels as a GDI+ Clear, or a GDI+ fill of an
+// opaque colour, at a fraction of their cost under Wine.
+void FillBuffer(const TDibBuffer& buffer, const TRect& rect, Gdiplus::ARGB fill) {
+  const TRect r = RectIntersection(rect, {0, 0, buffer.Width, buffer.Height});
+  if (!RectNotEmpty(r)) return;  // an intersection may come out inverted
+  for (int32_t y = r.Top; y < r.Bottom; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(buffer.Bits + static_cast<size_t>(y) * buffer.Width * 4);
-    std::fill(row, row + width, static_cast<uint32_t>(fill));
+    std::fill(row + r.Left, row + r.Right, static_cast<uint32_t>(fill));
   }
 }
 
@@ -143,7 +145,7 @@ TstdUISurface MakeSurfaceIn(std::shared_ptr<TDibBuffer>& buffer, int32_t width, 
       static_cast<int64_t>(width) * height * 4 < static_cast<int64_t>(buffer->Width) * buffer->Height)
     buffer = MakeDibBuffer(DibCapacity(width), DibCapacity(height));
   TstdUISurface s = SurfaceOnDib(buffer, width, height);
-  if (s.Graphics) FillBuffer(*buffer, width, height, fill);
+  if (s.Graphics) FillBuffer(*buffer, {0, 0, width, height}, fill);
   return s;
 }
 
@@ -153,10 +155,7 @@ TstdUISurface RecutSurface(const std::shared_ptr<TDibBuffer>& buffer, int32_t ol
     return TstdUISurface();
   TstdUISurface s = SurfaceOnDib(buffer, width, height);
   if (!s.Graphics) return s;
-  for (int32_t y = 0; width > oldWidth && y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(buffer->Bits + static_cast<size_t>(y) * buffer->Width * 4);
-    std::fill(row + std::max<int32_t>(oldWidth, 0), row + width, static_cast<uint32_t>(fill));
-  }
+  FillBuffer(*buffer, {std::max<int32_t>(oldWidth, 0), 0, width, height}, fill);
   return s;
 }
 
@@ -407,6 +406,11 @@ void TstdUIContainer::PresentComposed() {
   if (RectNotEmpty(unpresented_)) PresentPart(unpresented_);
 }
 
+TRect TstdUIContainer::OwnSurfaceRect() const {
+  return {0, 0, static_cast<int32_t>(dibImage_->GetWidth()),
+          static_cast<int32_t>(dibImage_->GetHeight())};
+}
+
 bool TstdUIContainer::SurfaceOnOwnDib() const {
   return dibImage_ && dib_ && params_.Image.get() == dibImage_;
 }
@@ -416,8 +420,7 @@ void TstdUIContainer::Redraw() {
   // Clear replaces the pixels, alpha included.
   if (SurfaceOnOwnDib()) {
     params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
-    FillBuffer(*dib_, static_cast<int32_t>(dibImage_->GetWidth()),
-               static_cast<int32_t>(dibImage_->GetHeight()), params_.BackColor);
+    FillBuffer(*dib_, OwnSurfaceRect(), params_.BackColor);
   } else {
     params_.Graphics->Clear(Gdiplus::Color(params_.BackColor));
   }
@@ -438,13 +441,8 @@ void TstdUIContainer::RectRedraw(const TRect& rect) {
     // Opaque over anything is the colour itself: written straight into the bits, the same pixels
     // as the brush at a small part of its cost under Wine (a GDI+ fill of a few hundred pixels
     // took 60 us there).
-    const TRect r = RectIntersection(rect, {0, 0, static_cast<int32_t>(dibImage_->GetWidth()),
-                                            static_cast<int32_t>(dibImage_->GetHeight())});
     params_.Graphics->Flush(Gdiplus::FlushIntentionSync);
-    for (int32_t y = r.Top; y < r.Bottom; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(dib_->Bits + static_cast<size_t>(y) * dib_->Width * 4);
-      std::fill(row + r.Left, row + r.Right, static_cast<uint32_t>(params_.BackColor));
-    }
+    FillBuffer(*dib_, RectIntersection(rect, OwnSurfaceRect()), params_.BackColor);
   } else if (params_.BackColor >> 24) {
     Gdiplus::Graphics* g = params_.Graphics.get();
     Gdiplus::Color back(params_.BackColor), current;

@@ -355,6 +355,8 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
   // The surface is still the one ResetGraphics cut from dib_ (SetGraphics/SetImage may replace
   // it): it can then be cleared in place and go to the window with a plain BitBlt.
   bool SurfaceOnOwnDib() const;
+  // The surface cut from dib_, in its pixels (only while SurfaceOnOwnDib).
+  TRect OwnSurfaceRect() const;
 
   bool surfaceDeferred_ = false;  // see SetSurfaceDeferred
   Gdiplus::Image* dibImage_ = nullptr;  // not owned: the surface ResetGraphics made

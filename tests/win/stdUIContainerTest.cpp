@@ -171,6 +171,17 @@ TEST_F(UIHostTest, TransparentBackColorInRectRedrawKeepsWhatWasDrawnAndRedrawCle
   EXPECT_EQ(PixelAt(container->Image().get(), 9, 30), 0xFF336699u);
   EXPECT_EQ(PixelAt(container->Image().get(), 60, 30), 0xFF336699u);
   EXPECT_EQ(PixelAt(container->Image().get(), 30, 60), 0xFF336699u);
+  // Off the surface (a moved element's old place): only the part on it; a rectangle wholly
+  // outside, whose intersection with the surface comes out inverted, changes nothing at all.
+  const int32_t w = container->AttachRect().Width(), h = container->AttachRect().Height();
+  container->RectRedraw({w - 5, 100, w + 40, 110});
+  EXPECT_EQ(PixelAt(container->Image().get(), w - 1, 105), 0xFFFF0000u);
+  EXPECT_EQ(PixelAt(container->Image().get(), w - 6, 105), 0xFF336699u);
+  const std::vector<Gdiplus::ARGB> before = PixelsOf(container->Image().get(), {0, 0, w, h});
+  container->RectRedraw({w + 10, 10, w + 50, 60});
+  container->RectRedraw({-40, 70, -10, 90});
+  container->RectRedraw({10, h + 5, 60, h + 9});
+  EXPECT_EQ(PixelsOf(container->Image().get(), {0, 0, w, h}), before);
 
   container->SetBackColor(0x00FFFFFF);
   container->Redraw();
