@@ -13,7 +13,6 @@ namespace {
 
 bool IsDigit(wchar_t c) { return c >= L'0' && c <= L'9'; }
 
-// Skips digits from `i`; returns how many there were.
 // 10^n by squaring: exact up to 10^22 (every power on the way is), within an ulp or two beyond.
 // (std::pow brought the C library's general power function, 2 KB, for this one use.)
 double PowerOfTen(int n) {
@@ -23,6 +22,7 @@ double PowerOfTen(int n) {
   return result;
 }
 
+// Skips digits from `i`; returns how many there were.
 size_t SkipDigits(const std::wstring& s, size_t& i) {
   const size_t start = i;
   while (i < s.size() && IsDigit(s[i])) i++;

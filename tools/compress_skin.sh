@@ -1,8 +1,9 @@
 #!/bin/bash
 # Recompresses the skin pictures (resources/skin/*.png) and the PNG images inside the application
-# icon (resources/app.ico) losslessly with zopflipng, keeping each as 8-bit RGBA: the program decodes every picture to 32-bit ARGB and some draw paths expect
-# that layout, so a result in another colour type (palette, RGB) is not taken. Run it after adding
-# or changing a picture; the pixels stay the same, the executable gets smaller.
+# icon (resources/app.ico) losslessly with zopflipng, keeping each as 8-bit RGBA: the program
+# decodes every picture to 32-bit ARGB and some draw paths expect that layout, so a result in
+# another colour type (palette, RGB) is not taken. Run it after adding or changing a picture; the
+# pixels stay the same, the executable gets smaller.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v zopflipng >/dev/null || apt-get install -y zopfli

@@ -14,6 +14,7 @@
 #include <ocidl.h>
 
 #include "core/Geometry.h"
+#include "platform/ScopedWin.h"
 #include "tests/win/GameWindowTestSupport.h"
 #include "tests/win/TestSupport.h"
 #include "tests/win/UITestHost.h"
@@ -228,24 +229,24 @@ TPicture WindowBandOf(TFFrmBrowser& form) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   void* bits = nullptr;
-  HBITMAP dib = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC window = GetDC(form.Handle());
-  HDC memory = CreateCompatibleDC(window);
-  HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, p.Width, p.Height, window, band.Left, band.Top, SRCCOPY);
-  GdiFlush();
+  ScopedGdiObj<HBITMAP> dib(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+  ScopedGetDC window(form.Handle());
+  ScopedMemDC memory(window);
+  if (!dib || !bits || !window || !memory) return p;  // no pixels: the comparison reports it
+  {
+    ScopedSelectObject select(memory, dib);
+    BitBlt(memory, 0, 0, p.Width, p.Height, window, band.Left, band.Top, SRCCOPY);
+    GdiFlush();
+  }
   const auto* px = static_cast<const uint32_t*>(bits);
-  for (int i = 0; px && i < p.Width * p.Height; ++i) p.Pixels.push_back(px[i] | 0xFF000000u);
-  SelectObject(memory, old);
-  DeleteDC(memory);
-  ReleaseDC(form.Handle(), window);
-  DeleteObject(dib);
+  for (int i = 0; i < p.Width * p.Height; ++i) p.Pixels.push_back(px[i] | 0xFF000000u);
   return p;
 }
 
 // Where two pictures of one size first differ, as a message; empty when they are the same.
 std::string FirstDifference(const TPicture& a, const TPicture& b) {
-  if (a.Width != b.Width || a.Height != b.Height) return "sizes differ";
+  if (a.Width != b.Width || a.Height != b.Height || a.Pixels.size() != b.Pixels.size())
+    return "sizes differ";
   for (size_t i = 0; i < a.Pixels.size(); ++i)
     if (a.Pixels[i] != b.Pixels[i]) {
       char where[96];

@@ -415,10 +415,8 @@ void RunBench(int seconds) {
 
 // ---- Long session -------------------------------------------------------------------------------
 
-// What the process holds. Wine reports no GDI or user object counts and no handle count
-// (GetGuiResources and GetProcessHandleCount answer 0), so there they are counted: GDI objects
-// and handles by trying every handle value (Wine takes a GDI handle's 16-bit index alone for the
-// object), user objects as the process's windows.
+// One figure at the start and the end of the long session (tools/common/ProcessFigures.h says how
+// each is read), with its growth against the bound.
 void PrintGrowth(const char* what, double start, double end, const char* unit) {
   const double growth = start > 0 ? (end - start) / start * 100.0 : 0.0;
   std::printf("  %-16s start %8.1f%s  end %8.1f%s  growth %+6.2f %% (bound +5 %%)\n", what, start,
