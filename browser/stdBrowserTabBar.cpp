@@ -397,9 +397,8 @@ void TstdBrowser::RedrawIcons(const std::vector<int>& indexes) {
                                : nullptr;
     uint64_t key = IstdUIContainer::kNotKept;
     if (cell) {
-      for (int y = 0; y < ir.Height; ++y)
-        CopyPixels(pixels.Bits + static_cast<size_t>(ir.Y + y) * pixels.Stride + ir.X,
-                   cell + static_cast<size_t>(y) * ir.Width, static_cast<size_t>(ir.Width));
+      CopyRows(pixels.Bits + static_cast<size_t>(ir.Y) * pixels.Stride + ir.X, pixels.Stride, cell,
+               static_cast<size_t>(ir.Width), ir.Width, ir.Height);
       key = iconCellsSerial_ * 48 + static_cast<uint64_t>(look) * 16 + (page->AnimFrame - 1);
     } else {
       // Exactly what DrawTab paints there: the tab's background under the icon, then the icon.

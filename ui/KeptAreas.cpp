@@ -50,17 +50,15 @@ bool TKeptAreas::Keep(const TRect& rect, uint64_t key, const uint32_t* surface, 
     slots_[Slot(rect, key)] = at;
     bytes_ += w * h * 4;
   }
-  uint32_t* out = &pixels_[entries_[at - 1].Offset];
-  for (size_t y = 0; y < h; ++y)
-    CopyPixels(out + y * w, surface + (static_cast<size_t>(rect.Top) + y) * stride + rect.Left, w);
+  CopyRows(&pixels_[entries_[at - 1].Offset], w,
+           surface + static_cast<size_t>(rect.Top) * stride + rect.Left, stride, rect.Width(),
+           rect.Height());
   return true;
 }
 
 void TKeptAreas::Put(const TRect& rect, const uint32_t* pixels, uint32_t* surface, size_t stride) {
-  const size_t w = static_cast<size_t>(rect.Width());
-  for (int32_t y = 0; y < rect.Height(); ++y)
-    CopyPixels(surface + (static_cast<size_t>(rect.Top) + y) * stride + rect.Left,
-               pixels + static_cast<size_t>(y) * w, w);
+  CopyRows(surface + static_cast<size_t>(rect.Top) * stride + rect.Left, stride, pixels,
+           static_cast<size_t>(rect.Width()), rect.Width(), rect.Height());
 }
 
 void TKeptAreas::Clear() {

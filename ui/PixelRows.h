@@ -6,12 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 
-// Copies n pixels. A plain loop on purpose: these rows are a few dozen bytes, and a call of the
-// C library's memmove costs more than such a copy (the loop takes half the time under Wine).
-inline void CopyPixels(uint32_t* dst, const uint32_t* src, size_t n) {
-  for (size_t x = 0; x < n; ++x) dst[x] = src[x];
-}
-
 // x / 255 for 0 <= x <= 255 * 255, without a division.
 inline uint32_t DivideBy255(uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
 
@@ -50,9 +44,15 @@ inline uint32_t BlendOver(uint32_t below, uint32_t above) {
   return a << 24 | channel(16) << 16 | channel(8) << 8 | channel(0);
 }
 
-// Blends a width x height block of src over dst (rows srcStride and dstStride pixels apart).
-inline void BlendRows(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride,
-                      int32_t width, int32_t height) {
-  for (int32_t y = 0; y < height; ++y, dst += dstStride, src += srcStride)
-    for (int32_t x = 0; x < width; ++x) dst[x] = BlendOver(dst[x], src[x]);
-}
+// The block loops, out of line in a file built for speed (the rest of the program is built for
+// size, and these loops run for every pixel of an animation tick). Blocks are width x height
+// pixels; rows lie dstStride and srcStride pixels apart.
+
+// Copies the block.
+void CopyRows(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride,
+              int32_t width, int32_t height);
+// Blends src over dst (BlendOver for each pixel).
+void BlendRows(uint32_t* dst, size_t dstStride, const uint32_t* src, size_t srcStride,
+               int32_t width, int32_t height);
+// Sets every pixel of the block to value.
+void FillRows(uint32_t* dst, size_t dstStride, uint32_t value, int32_t width, int32_t height);

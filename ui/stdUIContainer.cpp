@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/MessageTime.h"
 #include "platform/ScopedWin.h"
+#include "ui/PixelRows.h"
 #include "ui/stdUIElementLogic.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUILabel.h"
@@ -108,10 +109,9 @@ TstdUISurface SurfaceOnDib(const std::shared_ptr<TDibBuffer>& buffer, int32_t wi
 void FillBuffer(const TDibBuffer& buffer, const TRect& rect, Gdiplus::ARGB fill) {
   const TRect r = RectIntersection(rect, {0, 0, buffer.Width, buffer.Height});
   if (!RectNotEmpty(r)) return;  // an intersection may come out inverted
-  for (int32_t y = r.Top; y < r.Bottom; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(buffer.Bits + static_cast<size_t>(y) * buffer.Width * 4);
-    std::fill(row + r.Left, row + r.Right, static_cast<uint32_t>(fill));
-  }
+  FillRows(reinterpret_cast<uint32_t*>(buffer.Bits) + static_cast<size_t>(r.Top) * buffer.Width +
+               r.Left,
+           static_cast<size_t>(buffer.Width), fill, r.Width(), r.Height());
 }
 
 // The capacity of a new buffer for a surface of that extent: an eighth more, in whole 32-pixel

@@ -62,3 +62,17 @@ TEST(PixelRows, BlendRowsTouchesOnlyItsBlock) {
                                 0xFF000000, 0xFF808080, 0xFF00FF00, 0xFF000000};
   for (int i = 0; i < 12; ++i) EXPECT_EQ(dst[i], want[i]) << i;
 }
+
+TEST(PixelRows, CopyRowsAndFillRowsTouchOnlyTheirBlock) {
+  // The 2 x 2 block at (1, 1) of a 4 x 3 surface, from a source whose rows are 3 pixels apart.
+  const uint32_t src[3 * 2] = {1, 2, 99, 3, 4, 99};
+  uint32_t copied[4 * 3] = {}, filled[4 * 3] = {};
+  CopyRows(copied + 1 * 4 + 1, 4, src, 3, 2, 2);
+  FillRows(filled + 1 * 4 + 1, 4, 7, 2, 2);
+  const uint32_t wantCopied[4 * 3] = {0, 0, 0, 0, 0, 1, 2, 0, 0, 3, 4, 0};
+  const uint32_t wantFilled[4 * 3] = {0, 0, 0, 0, 0, 7, 7, 0, 0, 7, 7, 0};
+  for (int i = 0; i < 12; ++i) {
+    EXPECT_EQ(copied[i], wantCopied[i]) << i;
+    EXPECT_EQ(filled[i], wantFilled[i]) << i;
+  }
+}
