@@ -16,6 +16,7 @@
 #include "forms/FrmMain.h"
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
+#include "platform/SystemDlls.h"
 #include "ui/stdUISkin.h"
 
 namespace {
@@ -52,7 +53,7 @@ void OpenPortalHome() {
   info.lpVerb = L"open";
   info.lpFile = address.c_str();
   info.nShow = SW_SHOW;
-  ShellExecuteExW(&info);
+  if (const TShellApi* shell = Shell32()) shell->ShellExecuteExW(&info);
 }
 
 // Errors escaping an event handler are dropped silently once the mode's central window exists

@@ -10,6 +10,7 @@
 #include "platform/Application.h"
 #include "platform/CacheFolderCheck.h"
 #include "platform/SysUtils.h"
+#include "platform/SystemDlls.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIbutton.h"
@@ -62,9 +63,11 @@ class TUrlCacheEnum {
 
   // The first entry matching the pattern, or null when there is none.
   INTERNET_CACHE_ENTRY_INFOW* First(const wchar_t* pattern) {
+    const TWinInetApi* net = WinInet();
+    if (!net) return nullptr;  // no WinINet: no URL cache to list
     return Fetch([&](INTERNET_CACHE_ENTRY_INFOW* entry, DWORD* size) {
       Close();
-      find_ = FindFirstUrlCacheEntryW(pattern, entry, size);
+      find_ = net->FindFirstUrlCacheEntryW(pattern, entry, size);
       return find_ != nullptr;
     });
   }
@@ -72,13 +75,13 @@ class TUrlCacheEnum {
   INTERNET_CACHE_ENTRY_INFOW* Next() {
     if (!find_) return nullptr;
     return Fetch([&](INTERNET_CACHE_ENTRY_INFOW* entry, DWORD* size) {
-      return FindNextUrlCacheEntryW(find_, entry, size) != FALSE;
+      return WinInet()->FindNextUrlCacheEntryW(find_, entry, size) != FALSE;
     });
   }
 
  private:
   void Close() {
-    if (find_) FindCloseUrlCache(find_);
+    if (find_) WinInet()->FindCloseUrlCache(find_);  // bound: First opened it
     find_ = nullptr;
   }
   // Asks for the size of the entry record, then fetches it into a buffer of that size (again if
@@ -309,9 +312,10 @@ void TFFrmDeleteCache::CacheEntryPass() {
   const size_t n = files_.size();
   if (n > 0) pb1.SetMax(static_cast<int>(n));
   size_t deleted = 0;
+  const TWinInetApi* net = WinInet();
   for (size_t i = 0; i < n; i++) {
     if (Stopped()) return;
-    if (DeleteUrlCacheEntryW(files_[i].c_str())) deleted++;
+    if (net && net->DeleteUrlCacheEntryW(files_[i].c_str())) deleted++;
     if (i % 10 == 0) {
       Application.ProcessMessages();
       pb1.SetPosition(static_cast<int>(i));

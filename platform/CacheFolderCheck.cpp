@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "core/CacheFolder.h"
+#include "platform/SystemDlls.h"
 
 namespace {
 
@@ -47,11 +48,14 @@ bool IdOf(HANDLE handle, TFileId& id, DWORD& attributes) {
 std::vector<std::wstring> SpelledProtectedFolders() {
   std::vector<std::wstring> folders;
   wchar_t path[MAX_PATH] = {};
-  for (int csidl : {CSIDL_PROFILE, CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_APPDATA,
-                    CSIDL_LOCAL_APPDATA, CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_PROGRAM_FILES,
-                    CSIDL_PROGRAM_FILESX86})
-    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
-      folders.push_back(path);
+  // Without the shell, the environment's spellings below still name most of them.
+  if (const TShellApi* shell = Shell32()) {
+    for (int csidl :
+         {CSIDL_PROFILE, CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_APPDATA, CSIDL_LOCAL_APPDATA,
+          CSIDL_WINDOWS, CSIDL_SYSTEM, CSIDL_PROGRAM_FILES, CSIDL_PROGRAM_FILESX86})
+      if (shell->SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
+        folders.push_back(path);
+  }
   // A 32-bit program sees "Program Files (x86)" above; the 64-bit one is named here.
   for (const wchar_t* name : {L"ProgramW6432", L"USERPROFILE", L"SystemRoot"}) {
     const DWORD n = GetEnvironmentVariableW(name, path, MAX_PATH);

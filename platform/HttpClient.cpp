@@ -14,8 +14,12 @@
 
 #include "core/HttpBodyText.h"
 #include "core/Params.h"
+#include "platform/SystemDlls.h"
 
 namespace {
+
+// WinINet, bound: everything below runs after THttpClient::GetBytes has made sure it is.
+const TWinInetApi& Net() { return *WinInet(); }
 
 std::string Narrow(const std::wstring& text) {
   std::string out;
@@ -25,10 +29,10 @@ std::string Narrow(const std::wstring& text) {
 
 std::wstring QueryHeader(HINTERNET request, DWORD info) {
   DWORD size = 0;
-  HttpQueryInfoW(request, info, nullptr, &size, nullptr);
+  Net().HttpQueryInfoW(request, info, nullptr, &size, nullptr);
   if (GetLastError() != ERROR_INSUFFICIENT_BUFFER || size == 0) return std::wstring();
   std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-  if (!HttpQueryInfoW(request, info, buffer.data(), &size, nullptr)) return std::wstring();
+  if (!Net().HttpQueryInfoW(request, info, buffer.data(), &size, nullptr)) return std::wstring();
   return std::wstring(buffer.data());
 }
 
@@ -55,9 +59,9 @@ DWORD RemainingMs(ULONGLONG deadline, const std::wstring& address) {
 void SetTimeouts(HINTERNET h, DWORD ms) {
   for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
                        INTERNET_OPTION_RECEIVE_TIMEOUT})
-    InternetSetOptionW(h, option, &ms, sizeof(ms));
+    Net().InternetSetOptionW(h, option, &ms, sizeof(ms));
   DWORD once = 1;  // a retried connect would wait its time-out again
-  InternetSetOptionW(h, INTERNET_OPTION_CONNECT_RETRIES, &once, sizeof(once));
+  Net().InternetSetOptionW(h, INTERNET_OPTION_CONNECT_RETRIES, &once, sizeof(once));
 }
 
 // True when raw headers ("HTTP/1.1 200 OK\r\nName: value\r\n...") hold a header field after the
@@ -71,10 +75,10 @@ bool HasHeaderFields(const std::wstring& rawHeaders) {
 // The address a request ended at, after redirects; empty when WinINet cannot tell.
 std::wstring FinalUrl(HINTERNET request) {
   DWORD size = 0;
-  InternetQueryOptionW(request, INTERNET_OPTION_URL, nullptr, &size);
+  Net().InternetQueryOptionW(request, INTERNET_OPTION_URL, nullptr, &size);
   if (size == 0) return std::wstring();
   std::vector<wchar_t> buffer(size / sizeof(wchar_t) + 1, L'\0');
-  if (!InternetQueryOptionW(request, INTERNET_OPTION_URL, buffer.data(), &size))
+  if (!Net().InternetQueryOptionW(request, INTERNET_OPTION_URL, buffer.data(), &size))
     return std::wstring();
   return std::wstring(buffer.data());
 }
@@ -134,7 +138,7 @@ struct TRequestRun {
       session = Session;
       Session = nullptr;
     }
-    if (session) InternetCloseHandle(session);
+    if (session) Net().InternetCloseHandle(session);
   }
   // Throws once the caller has cancelled: called before each use of the request's handles.
   void ThrowIfCancelled(const std::wstring& address) {
@@ -142,7 +146,7 @@ struct TRequestRun {
     if (Cancelled) throw EHttpLimitError("HTTP: " + Narrow(address) + " was cancelled");
   }
   ~TRequestRun() {
-    if (Session) InternetCloseHandle(Session);
+    if (Session) Net().InternetCloseHandle(Session);
   }
 };
 
@@ -154,7 +158,7 @@ class TChildHandle {
   ~TChildHandle() {
     // Under the lock, so the caller cannot close the session (and free this) at the same time.
     std::lock_guard<std::mutex> hold(run_.Lock);
-    if (handle_ && !run_.Cancelled) InternetCloseHandle(handle_);
+    if (handle_ && !run_.Cancelled) Net().InternetCloseHandle(handle_);
   }
   TChildHandle(const TChildHandle&) = delete;
   TChildHandle& operator=(const TChildHandle&) = delete;
@@ -188,7 +192,7 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   parts.dwHostNameLength = 1;
   parts.dwUrlPathLength = 1;
   parts.dwExtraInfoLength = 1;
-  if (!InternetCrackUrlW(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts) ||
+  if (!Net().InternetCrackUrlW(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts) ||
       !parts.lpszHostName || parts.dwHostNameLength == 0)
     throw connectError("cannot read the address");
   const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
@@ -200,16 +204,16 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   const bool secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
 
   live();
-  TChildHandle connection(run, InternetConnectW(session, host.c_str(), parts.nPort, nullptr,
-                                                nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+  TChildHandle connection(run, Net().InternetConnectW(session, host.c_str(), parts.nPort, nullptr,
+                                                      nullptr, INTERNET_SERVICE_HTTP, 0, 0));
   if (!connection) throw connectError("cannot open");
   const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                       INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_UI |
                       INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP |
                       INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS | (secure ? INTERNET_FLAG_SECURE : 0);
   live();
-  TChildHandle request(run, HttpOpenRequestW(connection.get(), L"GET", object.c_str(), nullptr,
-                                             nullptr, nullptr, flags, 0));
+  TChildHandle request(run, Net().HttpOpenRequestW(connection.get(), L"GET", object.c_str(),
+                                                   nullptr, nullptr, nullptr, flags, 0));
   if (!request) throw connectError("cannot open");
   HINTERNET h = request.get();
   // No single step (connecting, sending, waiting for the answer) may outlast the whole request.
@@ -217,7 +221,8 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   SetTimeouts(h, RemainingMs(deadline, address));
   RunStepHook(THttpStep::BeforeSend, address);
   live();
-  if (!HttpSendRequestW(h, nullptr, 0, nullptr, 0)) throw connectError("cannot open");  // redirects followed
+  if (!Net().HttpSendRequestW(h, nullptr, 0, nullptr, 0))
+    throw connectError("cannot open");  // redirects followed
   live();
 
   const std::wstring finalUrl = FinalUrl(h);
@@ -226,7 +231,8 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
                             ERROR_INTERNET_UNRECOGNIZED_SCHEME);
   DWORD status = 0;
   DWORD size = sizeof(status);
-  if (!HttpQueryInfoW(h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr))
+  if (!Net().HttpQueryInfoW(h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
+                            nullptr))
     status = 0;
   // WinINet reads an answer without a status line as "HTTP/1.0 200 OK" without any header field
   // (and drops its first line): no HTTP server answers like that, so it counts as no status.
@@ -240,8 +246,8 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   const std::wstring contentType = QueryHeader(h, HTTP_QUERY_CONTENT_TYPE);
   DWORD declaredLength = 0;
   size = sizeof(declaredLength);
-  if (HttpQueryInfoW(h, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &declaredLength, &size,
-                     nullptr) &&
+  if (Net().HttpQueryInfoW(h, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &declaredLength,
+                           &size, nullptr) &&
       declaredLength > limits.MaxBodyBytes)
     throw EHttpLimitError("HTTP: the body of " + Narrow(address) + " is too large");
 
@@ -250,15 +256,16 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   for (;;) {
     DWORD wait = RemainingMs(deadline, address);
     live();
-    InternetSetOptionW(h, INTERNET_OPTION_RECEIVE_TIMEOUT, &wait, sizeof(wait));
+    Net().InternetSetOptionW(h, INTERNET_OPTION_RECEIVE_TIMEOUT, &wait, sizeof(wait));
     // Wait for what has arrived, then read only that: a read of more would wait until the whole
     // buffer is filled, however slowly the server sends it.
     DWORD available = 0;
-    if (!InternetQueryDataAvailable(h, &available, 0, 0)) throw connectError("reading");
+    if (!Net().InternetQueryDataAvailable(h, &available, 0, 0)) throw connectError("reading");
     if (available == 0) break;
     live();
     DWORD read = 0;
-    if (!InternetReadFile(h, chunk, available < sizeof(chunk) ? available : sizeof(chunk), &read))
+    if (!Net().InternetReadFile(h, chunk, available < sizeof(chunk) ? available : sizeof(chunk),
+                                &read))
       throw connectError("reading");
     if (read == 0) break;
     if (read > limits.MaxBodyBytes - body.size())
@@ -285,8 +292,10 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
   if (!IsHttpAddress(address))
     throw EHttpConnectError("HTTP: not an http or https address: " + Narrow(address),
                             ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+  if (!WinInet()) throw EHttpConnectError("HTTP: WinINet is missing", ERROR_MOD_NOT_FOUND);
   auto run = std::make_shared<TRequestRun>();
-  run->Session = InternetOpenW(userAgent_.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  run->Session =
+      Net().InternetOpenW(userAgent_.c_str(), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!run->Session) throw EHttpConnectError("HTTP: no internet session", GetLastError());
   const ULONGLONG deadline = GetTickCount64() + limits_.TotalMs;
   const THttpLimits limits = limits_;

@@ -2,6 +2,7 @@
 
 #include "core/IntText.h"
 #include "platform/GdiplusInc.h"
+#include "platform/SystemDlls.h"
 #include "platform/WebBrowser.h"
 
 #include <shlobj.h>
@@ -209,8 +210,9 @@ bool CopyPictureToClipboard(const TPagePicture& picture, HWND owner, std::wstrin
 
 std::wstring UserPicturesFolder() {
   wchar_t path[MAX_PATH] = {};
-  if (SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr,
-                       SHGFP_TYPE_CURRENT, path) != S_OK)
+  const TShellApi* shell = Shell32();
+  if (!shell || shell->SHGetFolderPathW(nullptr, CSIDL_MYPICTURES | CSIDL_FLAG_CREATE, nullptr,
+                                        SHGFP_TYPE_CURRENT, path) != S_OK)
     return std::wstring();
   return path;
 }

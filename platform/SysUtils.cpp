@@ -14,11 +14,14 @@
 #include "platform/CacheFolderCheck.h"
 #include "platform/HttpClient.h"
 #include "platform/ScopedWin.h"
+#include "platform/SystemDlls.h"
 
 DWORD GetCacheFileName(const std::wstring& address, std::wstring& localFile) {
+  const TWinInetApi* net = WinInet();
+  if (!net) return ERROR_MOD_NOT_FOUND;
   DWORD size = 0;
   // First call: learn the size of the entry record (it fails with ERROR_INSUFFICIENT_BUFFER).
-  if (!GetUrlCacheEntryInfoW(address.c_str(), nullptr, &size)) {
+  if (!net->GetUrlCacheEntryInfoW(address.c_str(), nullptr, &size)) {
     const DWORD error = GetLastError();
     if (error != ERROR_INSUFFICIENT_BUFFER) return error;
   }
@@ -26,7 +29,7 @@ DWORD GetCacheFileName(const std::wstring& address, std::wstring& localFile) {
   // The record is followed by its strings; keep it aligned for the structure.
   std::vector<unsigned long long> buffer(size / sizeof(unsigned long long) + 1);
   auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
-  if (!GetUrlCacheEntryInfoW(address.c_str(), entry, &size)) return GetLastError();
+  if (!net->GetUrlCacheEntryInfoW(address.c_str(), entry, &size)) return GetLastError();
   if (!entry->lpszLocalFileName) return ERROR_FILE_NOT_FOUND;
   localFile = entry->lpszLocalFileName;
   return ERROR_SUCCESS;
@@ -49,8 +52,10 @@ HRESULT DownloadToCache(const std::wstring& address, std::wstring& localFile, DW
   } catch (const std::exception&) {
     return INET_E_DOWNLOAD_FAILURE;
   }
+  const TWinInetApi* net = WinInet();  // bound: GetBytes needed it too
   wchar_t file[MAX_PATH + 1] = {};
-  if (!CreateUrlCacheEntryW(address.c_str(), static_cast<DWORD>(body.size()), nullptr, file, 0))
+  if (!net->CreateUrlCacheEntryW(address.c_str(), static_cast<DWORD>(body.size()), nullptr, file,
+                                 0))
     return HRESULT_FROM_WIN32(GetLastError());
   HANDLE h = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                          nullptr);
@@ -61,8 +66,8 @@ HRESULT DownloadToCache(const std::wstring& address, std::wstring& localFile, DW
                                    written == body.size());
   CloseHandle(h);
   FILETIME never = {};
-  if (!ok || !CommitUrlCacheEntryW(address.c_str(), file, never, never, NORMAL_CACHE_ENTRY,
-                                   nullptr, 0, nullptr, nullptr)) {
+  if (!ok || !net->CommitUrlCacheEntryW(address.c_str(), file, never, never, NORMAL_CACHE_ENTRY,
+                                        nullptr, 0, nullptr, nullptr)) {
     const DWORD error = ok ? GetLastError() : ERROR_WRITE_FAULT;
     DeleteFileW(file);
     return HRESULT_FROM_WIN32(error);
@@ -110,8 +115,13 @@ bool ShellOpen(HWND owner, const std::wstring& file, const wchar_t* parameters, 
   info.lpFile = file.c_str();
   info.lpParameters = parameters;
   info.nShow = show;
-  const TShellExecuteEx call = g_shellExecute.load();
-  if (!(call ? call : &ShellExecuteExW)(&info)) return false;
+  TShellExecuteEx call = g_shellExecute.load();
+  if (!call) {
+    const TShellApi* shell = Shell32();
+    if (!shell) return false;
+    call = shell->ShellExecuteExW;
+  }
+  if (!call(&info)) return false;
   return reinterpret_cast<INT_PTR>(info.hInstApp) > 32;
 }
 

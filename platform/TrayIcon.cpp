@@ -1,10 +1,10 @@
 #include "platform/TrayIcon.h"
 
-#include <shellapi.h>
-
 #include <algorithm>
 #include <exception>
 #include <vector>
+
+#include "platform/SystemDlls.h"
 
 namespace {
 
@@ -15,7 +15,9 @@ std::vector<TTrayIcon*>& Icons() {
 }
 
 BOOL WINAPI SystemShellNotifyIcon(DWORD op, NOTIFYICONDATAW* data) {
-  return Shell_NotifyIconW(op, data);
+  const TShellApi* shell = Shell32();
+  if (!shell) return FALSE;  // no shell: no notification area either
+  return shell->Shell_NotifyIconW(op, data);
 }
 TTrayIcon::TShellNotifyIcon g_shellNotifyIcon = SystemShellNotifyIcon;
 

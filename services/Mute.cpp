@@ -2,11 +2,10 @@
 
 namespace {
 
-const TMixerApi kSystemApi = {mixerGetNumDevs,        mixerOpen,
-                              mixerGetLineInfoW,      mixerGetLineControlsW,
-                              mixerGetControlDetailsW, mixerSetControlDetails,
-                              mixerClose};
-const TMixerApi* g_api = &kSystemApi;
+const TWinMmApi* g_api = nullptr;  // null: the system's
+
+// The mixer functions to call; null without the system's multimedia DLL (then there is no mixer).
+const TWinMmApi* MixerFunctions() { return g_api ? g_api : WinMm(); }
 
 DWORD ComponentTypeOf(uint8_t lineKind) {
   switch (lineKind) {
@@ -21,20 +20,23 @@ DWORD ComponentTypeOf(uint8_t lineKind) {
 // Mixer device 0, open for the life of the object and closed on every path.
 class TOpenMixer {
  public:
-  TOpenMixer() {
-    if (g_api->GetNumDevs() == 0) return;
+  TOpenMixer() : api_(MixerFunctions()) {
+    if (!api_ || api_->mixerGetNumDevs() == 0) return;
     HMIXER h = nullptr;
-    if (g_api->Open(&h, 0, 0, 0, 0) == MMSYSERR_NOERROR) handle_ = h;
+    if (api_->mixerOpen(&h, 0, 0, 0, 0) == MMSYSERR_NOERROR) handle_ = h;
   }
   ~TOpenMixer() {
-    if (handle_) g_api->Close(handle_);
+    if (handle_) api_->mixerClose(handle_);
   }
   TOpenMixer(const TOpenMixer&) = delete;
   TOpenMixer& operator=(const TOpenMixer&) = delete;
   explicit operator bool() const { return handle_ != nullptr; }
   HMIXEROBJ Object() const { return reinterpret_cast<HMIXEROBJ>(handle_); }
+  // The functions it was opened with (valid while it is open).
+  const TWinMmApi& Functions() const { return *api_; }
 
  private:
+  const TWinMmApi* api_;  // not owned
   HMIXER handle_ = nullptr;
 };
 
@@ -46,8 +48,8 @@ bool FindMuteControl(const TOpenMixer& mixer, uint8_t lineKind, DWORD& controlId
   MIXERLINEW line = {};
   line.cbStruct = sizeof(line);
   line.dwComponentType = componentType;
-  if (g_api->GetLineInfo(mixer.Object(), &line, MIXER_GETLINEINFOF_COMPONENTTYPE) !=
-      MMSYSERR_NOERROR)
+  if (mixer.Functions().mixerGetLineInfoW(mixer.Object(), &line,
+                                          MIXER_GETLINEINFOF_COMPONENTTYPE) != MMSYSERR_NOERROR)
     return false;
   MIXERCONTROLW control = {};
   control.cbStruct = sizeof(control);
@@ -58,8 +60,8 @@ bool FindMuteControl(const TOpenMixer& mixer, uint8_t lineKind, DWORD& controlId
   controls.cControls = 1;
   controls.cbmxctrl = sizeof(control);
   controls.pamxctrl = &control;
-  if (g_api->GetLineControls(mixer.Object(), &controls, MIXER_GETLINECONTROLSF_ONEBYTYPE) !=
-      MMSYSERR_NOERROR)
+  if (mixer.Functions().mixerGetLineControlsW(mixer.Object(), &controls,
+                                              MIXER_GETLINECONTROLSF_ONEBYTYPE) != MMSYSERR_NOERROR)
     return false;
   controlId = control.dwControlID;
   return true;
@@ -80,9 +82,7 @@ struct TMuteDetails {
 
 }  // namespace
 
-const TMixerApi& SystemMixerApi() { return kSystemApi; }
-
-void SetMixerApi(const TMixerApi* api) { g_api = api ? api : &kSystemApi; }
+void SetMixerApi(const TWinMmApi* api) { g_api = api; }
 
 bool TryGetMute(uint8_t lineKind, bool& muted) {
   TOpenMixer mixer;
@@ -90,8 +90,8 @@ bool TryGetMute(uint8_t lineKind, bool& muted) {
   DWORD controlId = 0;
   if (!FindMuteControl(mixer, lineKind, controlId)) return false;
   TMuteDetails read(controlId);
-  if (g_api->GetControlDetails(mixer.Object(), &read.details, MIXER_GETCONTROLDETAILSF_VALUE) !=
-      MMSYSERR_NOERROR)
+  if (mixer.Functions().mixerGetControlDetailsW(mixer.Object(), &read.details,
+                                                MIXER_GETCONTROLDETAILSF_VALUE) != MMSYSERR_NOERROR)
     return false;
   muted = read.value.fValue != 0;
   return true;
@@ -109,8 +109,8 @@ bool SetMute(uint8_t lineKind, bool mute) {
   if (!FindMuteControl(mixer, lineKind, controlId)) return false;
   TMuteDetails write(controlId);
   write.value.fValue = mute ? 1 : 0;
-  return g_api->SetControlDetails(mixer.Object(), &write.details,
-                                  MIXER_SETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR;
+  return mixer.Functions().mixerSetControlDetails(
+             mixer.Object(), &write.details, MIXER_SETCONTROLDETAILSF_VALUE) == MMSYSERR_NOERROR;
 }
 
 bool MuteWhileHidden(bool& savedMute) {

@@ -3,10 +3,9 @@
 // it again on every path. Nothing is reported; the UI thread calls these.
 #pragma once
 
-#include <windows.h>
-#include <mmsystem.h>
-
 #include <cstdint>
+
+#include "platform/SystemDlls.h"
 
 // Line kinds: which mixer line, by component type.
 enum : uint8_t {
@@ -30,16 +29,6 @@ bool MuteWhileHidden(bool& savedMute);
 // Shown again: sets the wave-output line back to `savedMute` when it differs now.
 void RestoreMuteAfterHiding(bool savedMute);
 
-// The mixer functions the operations call: the system's by default. For tests.
-struct TMixerApi {
-  UINT(WINAPI* GetNumDevs)();
-  MMRESULT(WINAPI* Open)(LPHMIXER, UINT, DWORD_PTR, DWORD_PTR, DWORD);
-  MMRESULT(WINAPI* GetLineInfo)(HMIXEROBJ, LPMIXERLINEW, DWORD);
-  MMRESULT(WINAPI* GetLineControls)(HMIXEROBJ, LPMIXERLINECONTROLSW, DWORD);
-  MMRESULT(WINAPI* GetControlDetails)(HMIXEROBJ, LPMIXERCONTROLDETAILS, DWORD);
-  MMRESULT(WINAPI* SetControlDetails)(HMIXEROBJ, LPMIXERCONTROLDETAILS, DWORD);
-  MMRESULT(WINAPI* Close)(HMIXER);
-};
-const TMixerApi& SystemMixerApi();
-// Installs another set of functions (null: the system's again).
-void SetMixerApi(const TMixerApi* api);
+// Installs another set of mixer functions for the operations to call (null: the system's again,
+// WinMm()). For tests.
+void SetMixerApi(const TWinMmApi* api);

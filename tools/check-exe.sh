@@ -1,6 +1,7 @@
 #!/bin/bash
-# Checks the product: a PE32 GUI executable that needs no DLL beside it (system DLLs only), shipped
-# stripped (its symbols live in EXE.debug beside it) and no larger than the size bound.
+# Checks the product: a PE32 GUI executable that needs no DLL beside it (system DLLs only, and not
+# those bound at their first use), shipped stripped (its symbols live in EXE.debug beside it) and no
+# larger than the size bound.
 # Usage: check-exe.sh EXE [MAX_BYTES]   (default bound 0.8 MB = 800000 bytes)
 set -euo pipefail
 exe=$1
@@ -13,6 +14,9 @@ grep -q 'Subsystem.*0002' <<<"$headers" || { echo "check-exe: $exe is not a GUI 
 allowed='^(kernel32|user32|gdi32|gdiplus|comctl32|comdlg32|ole32|oleaut32|wininet|urlmon|winmm|shlwapi|shell32|advapi32|version|msvcrt|ws2_32|uxtheme|imm32|api-ms-win-.*)\.dll$'
 bad=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | grep -Ev "$allowed" || true)
 [[ -z "$bad" ]] || { echo "check-exe: unexpected DLL imports: $bad"; exit 1; }
+# Bound by name at their first use (platform/SystemDlls): an import would load them at start.
+late=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | grep -E '^(wininet|winmm|shell32)\.dll$' || true)
+[[ -z "$late" ]] || { echo "check-exe: imports what is bound at first use: $late"; exit 1; }
 debug_sections=$($objdump -h "$exe" | awk '$2 ~ /^\.debug_/ {print $2}' | tr '\n' ' ')
 [[ -z "$debug_sections" ]] || { echo "check-exe: $exe is not stripped ($debug_sections)"; exit 1; }
 [[ -s "$exe.debug" ]] || { echo "check-exe: no symbol file $exe.debug beside it"; exit 1; }

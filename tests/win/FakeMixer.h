@@ -86,8 +86,9 @@ class ScopedFakeMixer {
   TFakeMixer* operator->() const { return &TFakeMixer::Get(); }
 
  private:
-  static constexpr TMixerApi kApi = {TFakeMixer::GetNumDevs,       TFakeMixer::Open,
-                                     TFakeMixer::GetLineInfo,      TFakeMixer::GetLineControls,
-                                     TFakeMixer::GetDetails,       TFakeMixer::SetDetails,
-                                     TFakeMixer::Close};
+  // In TWinMmApi's order.
+  static constexpr TWinMmApi kApi = {TFakeMixer::Close,           TFakeMixer::GetDetails,
+                                     TFakeMixer::GetLineControls, TFakeMixer::GetLineInfo,
+                                     TFakeMixer::GetNumDevs,      TFakeMixer::Open,
+                                     TFakeMixer::SetDetails};
 };

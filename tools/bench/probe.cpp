@@ -4,7 +4,9 @@
 // Prints one line per program:
 //   "<class> median_ms <ms> private_kb <kb> min_ms <ms> shown_kb <kb> later_kb <kb>"
 // (private memory half a second after the window showed, at the moment it showed, and two
-// seconds after it showed).
+// seconds after it showed), then "pairs median_ratio <a/b>": the median of the ratios of the runs
+// taken one right after the other, which a machine that slows down and speeds up between pairs
+// leaves alone.
 #include <windows.h>
 #include <psapi.h>
 
@@ -82,5 +84,10 @@ int wmain(int argc, wchar_t** argv) {
   };
   report(argv[3], a);
   report(argv[5], b);
+  std::vector<double> ratios;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].ms > 0 && b[i].ms > 0) ratios.push_back(a[i].ms / b[i].ms);
+  std::sort(ratios.begin(), ratios.end());
+  if (!ratios.empty()) wprintf(L"pairs median_ratio %.3f\n", ratios[ratios.size() / 2]);
   return 0;
 }
