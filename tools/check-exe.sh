@@ -12,10 +12,11 @@ fmt=$($objdump -f "$exe" | grep -o 'file format [a-z0-9-]*' || true)
 headers=$($objdump -p "$exe")
 grep -q 'Subsystem.*0002' <<<"$headers" || { echo "check-exe: $exe is not a GUI program"; exit 1; }
 allowed='^(kernel32|user32|gdi32|gdiplus|comctl32|comdlg32|ole32|oleaut32|wininet|urlmon|winmm|shlwapi|shell32|advapi32|version|msvcrt|ws2_32|uxtheme|imm32|api-ms-win-.*)\.dll$'
-bad=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | grep -Ev "$allowed" || true)
+imports=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z')
+bad=$(grep -Ev "$allowed" <<<"$imports" || true)
 [[ -z "$bad" ]] || { echo "check-exe: unexpected DLL imports: $bad"; exit 1; }
 # Bound by name at their first use (platform/SystemDlls): an import would load them at start.
-late=$(sed -n 's/^\s*DLL Name: //p' <<<"$headers" | tr 'A-Z' 'a-z' | grep -E '^(wininet|winmm|shell32)\.dll$' || true)
+late=$(grep -E '^(wininet|winmm|shell32)\.dll$' <<<"$imports" || true)
 [[ -z "$late" ]] || { echo "check-exe: imports what is bound at first use: $late"; exit 1; }
 debug_sections=$($objdump -h "$exe" | awk '$2 ~ /^\.debug_/ {print $2}' | tr '\n' ' ')
 [[ -z "$debug_sections" ]] || { echo "check-exe: $exe is not stripped ($debug_sections)"; exit 1; }

@@ -2,6 +2,7 @@
 // DLL of the same name elsewhere on the search path is never taken.
 #include <gtest/gtest.h>
 
+#include "core/Params.h"
 #include "platform/SystemDlls.h"
 
 #include <cstring>
@@ -26,11 +27,6 @@ std::wstring ModuleFileOf(const void* code) {
   wchar_t path[MAX_PATH] = {};
   const DWORD n = GetModuleFileNameW(module, path, MAX_PATH);
   return std::wstring(path, n);
-}
-
-std::wstring Lower(std::wstring s) {
-  for (wchar_t& c : s) c = static_cast<wchar_t>(towlower(c));
-  return s;
 }
 
 // The table's pointers, in order.
@@ -63,7 +59,7 @@ TEST(SystemDlls, EveryTableIsBoundFromTheSystemFoldersDll) {
       {L"shell32.dll", "ShellExecuteExW", reinterpret_cast<const void*>(shell->ShellExecuteExW),
        Pointers(*shell)},
   };
-  const std::wstring folder = Lower(SystemFolder() + L"\\");
+  const std::wstring folder = AsciiLower(SystemFolder() + L"\\");
   for (const TTableCase& c : cases) {
     SCOPED_TRACE(testing::Message() << std::string(c.OneName));
     const HMODULE module = GetModuleHandleW(c.Dll);
@@ -72,7 +68,7 @@ TEST(SystemDlls, EveryTableIsBoundFromTheSystemFoldersDll) {
     EXPECT_EQ(c.OneMember, reinterpret_cast<const void*>(GetProcAddress(module, c.OneName)));
     for (const void* p : c.Pointers) {
       ASSERT_NE(p, nullptr);
-      const std::wstring file = Lower(ModuleFileOf(p));
+      const std::wstring file = AsciiLower(ModuleFileOf(p));
       EXPECT_EQ(file.compare(0, folder.size(), folder), 0) << std::string(file.begin(), file.end());
     }
   }
@@ -104,8 +100,10 @@ TEST(SystemDlls, ADllOfTheSameNameBesideTheProgramIsNeverLoaded) {
   EXPECT_EQ(plain, nullptr);
   EXPECT_NE(plainError, static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   // ...the system-folder load does not look there at all.
-  EXPECT_EQ(LoadSystemDll(L"launcher-planted.dll"), nullptr);
-  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
+  const HMODULE fromSystem = LoadSystemDll(L"launcher-planted.dll");
+  const DWORD systemError = GetLastError();
+  EXPECT_EQ(fromSystem, nullptr);
+  EXPECT_EQ(systemError, static_cast<DWORD>(ERROR_MOD_NOT_FOUND));
   DeleteFileW(beside.c_str());
 
   // A name too long for a path is refused before anything is loaded.
