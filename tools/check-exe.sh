@@ -1,11 +1,13 @@
 #!/bin/bash
 # Checks the product: a PE32 GUI executable that needs no DLL beside it (system DLLs only, and not
 # those bound at their first use), shipped stripped (its symbols live in EXE.debug beside it) and no
-# larger than the size bound.
-# Usage: check-exe.sh EXE [MAX_BYTES]   (default bound 0.8 MB = 800000 bytes)
+# larger than the size bounds: the whole file (pictures included), and the file less its resource
+# section (what the code costs).
+# Usage: check-exe.sh EXE [MAX_BYTES [MAX_CODE_BYTES]]   (defaults 1.5 MB = 1500000 and 650000)
 set -euo pipefail
 exe=$1
-max_bytes=${2:-800000}
+max_bytes=${2:-1500000}
+max_code_bytes=${3:-650000}
 objdump=i686-w64-mingw32-objdump
 fmt=$($objdump -f "$exe" | grep -o 'file format [a-z0-9-]*' || true)
 [[ "$fmt" == "file format pei-i386" ]] || { echo "check-exe: $exe is not PE32 ($fmt)"; exit 1; }
@@ -23,4 +25,11 @@ debug_sections=$($objdump -h "$exe" | awk '$2 ~ /^\.debug_/ {print $2}' | tr '\n
 [[ -s "$exe.debug" ]] || { echo "check-exe: no symbol file $exe.debug beside it"; exit 1; }
 size=$(stat -c %s "$exe")
 (( size <= max_bytes )) || { echo "check-exe: $exe is $size bytes, more than $max_bytes"; exit 1; }
-echo "check-exe: $exe is a stripped PE32 GUI program importing system DLLs only ($size bytes, bound $max_bytes)"
+# The resource section's size in the file (objdump -h: name, size, VMA, LMA, file offset, ...).
+rsrc_hex=$($objdump -h "$exe" | awk '$2 == ".rsrc" {print $3}')
+rsrc=$(( 16#${rsrc_hex:-0} ))
+code=$(( size - rsrc ))
+(( code <= max_code_bytes )) ||
+  { echo "check-exe: $exe less its resources is $code bytes, more than $max_code_bytes"; exit 1; }
+echo "check-exe: $exe is a stripped PE32 GUI program importing system DLLs only" \
+     "($size bytes, bound $max_bytes; $code without resources, bound $max_code_bytes)"
