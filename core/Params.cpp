@@ -113,6 +113,61 @@ bool IsHttpAddress(const std::wstring& address) {
          address[hostStart] != L'?' && address[hostStart] != L'#';
 }
 
+namespace {
+
+bool IsHexDigit(wchar_t c) {
+  return (c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+}
+
+// An ASCII character RFC 3986 lets a URL hold as it is (`%` is judged with what follows it).
+bool IsUrlAscii(wchar_t c) {
+  if ((c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9'))
+    return true;
+  for (const wchar_t* p = L"-._~:/?#[]@!$&'()*+,;="; *p; ++p)
+    if (c == *p) return true;
+  return false;
+}
+
+// A code point beyond ASCII that RFC 3987 lets an address hold: not a C1 control, not a
+// non-character, not one of the bidirectional formatting marks it forbids.
+bool IsUrlBeyondAscii(uint32_t cp) {
+  if (cp < 0xA0) return false;
+  if (cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E)) return false;
+  if (cp >= 0xFDD0 && cp <= 0xFDEF) return false;
+  if (cp >= 0xFFF0 && cp <= 0xFFFF) return false;  // specials and the two non-characters
+  if ((cp & 0xFFFE) == 0xFFFE) return false;       // the non-characters of every plane
+  return cp <= 0x10FFFF;
+}
+
+}  // namespace
+
+bool HasOnlyUrlCharacters(const std::wstring& address) {
+  const size_t n = address.size();
+  for (size_t i = 0; i < n; ++i) {
+    const wchar_t c = address[i];
+    if (c < 0x80) {
+      if (c == L'%') {
+        if (i + 2 >= n || !IsHexDigit(address[i + 1]) || !IsHexDigit(address[i + 2])) return false;
+        i += 2;
+      } else if (!IsUrlAscii(c)) {
+        return false;
+      }
+      continue;
+    }
+    uint32_t cp = static_cast<uint32_t>(c);  // wchar_t is 32 bits wide natively
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      const uint32_t low = i + 1 < n ? static_cast<uint32_t>(address[i + 1]) : 0;
+      if (low < 0xDC00 || low > 0xDFFF) return false;  // a high surrogate alone
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+      ++i;
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      return false;  // a low surrogate alone
+    }
+    if (!IsUrlBeyondAscii(cp)) return false;
+  }
+  return true;
+}
+
 int32_t ParseDecimalInt(const std::wstring& text, int32_t fallback) {
   size_t i = 0;
   bool negative = false;

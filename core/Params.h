@@ -44,6 +44,15 @@ std::wstring CleanSourceId(const std::wstring& text);
 // host: the only addresses the launcher fetches on behalf of a page or a server reply.
 bool IsHttpAddress(const std::wstring& address);
 
+// True when every character of the address may stand in a URL as it is: RFC 3986's letters,
+// digits, `-._~`, its delimiters `:/?#[]@!$&'()*+,;=` and `%` with two hex digits; beyond ASCII
+// what RFC 3987 lets an internationalised address hold (so a Chinese file name passes). Never a
+// space, a control character, `"`, `<`, `>`, `\`, `^`, `` ` ``, `{`, `|`, `}`, a lone surrogate, a
+// non-character or a bidirectional formatting mark. An address from outside with any of them is
+// refused before it reaches the shell, where a quote or a space could end the quoted argument
+// the address is handed on in and add arguments of its own. True for an empty text.
+bool HasOnlyUrlCharacters(const std::wstring& address);
+
 // ASCII-only lower-casing (A-Z); every other character is kept.
 std::wstring AsciiLower(const std::wstring& text);
 

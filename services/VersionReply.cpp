@@ -95,7 +95,9 @@ TVersionReply ReadVersionReply(const std::wstring& reply, double ownVersion) {
   TVersionReply result;
   if (!ParseVersionNumber(GetParamValue(reply, L"version"), result.Version)) return result;
   const std::wstring url = GetParamValue(reply, L"url");
-  if (IsHttpAddress(url)) result.UpdaterUrl = url;  // never a local program, share or scheme
+  // Never a local program, share or other scheme; never characters that could break out of
+  // the argument the address is handed to the browser in.
+  if (IsHttpAddress(url) && HasOnlyUrlCharacters(url)) result.UpdaterUrl = url;
   const bool newer = result.Version > static_cast<float>(ownVersion);
   if (!newer || url.empty())
     result.Verdict = TVersionVerdict::UpToDate;

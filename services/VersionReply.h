@@ -11,13 +11,15 @@ enum class TVersionVerdict {
   NotANumber,  // "version" is missing or not a decimal number: the check failed
   UpToDate,    // not newer, or newer without an updater address
   Newer,       // newer, with an http/https updater address
-  RefusedUpdater,  // newer, but its updater address is no http/https address: the check failed
+  // Newer, but its updater address is no http/https address or holds characters no URL holds
+  // as they are (HasOnlyUrlCharacters): the check failed.
+  RefusedUpdater,
 };
 
 struct TVersionReply {
   TVersionVerdict Verdict = TVersionVerdict::NotANumber;
   float Version = 0;        // the reply's version (meaningless for NotANumber)
-  std::wstring UpdaterUrl;  // "url" when it is an http/https address, else empty (never opened)
+  std::wstring UpdaterUrl;  // "url" when it is a well-formed http/https address, else empty
 };
 
 // Reads a reply against the own version.

@@ -187,6 +187,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(params.compare(0, 7, L"program") == 0);
   LaunchModeFromCommandLine(text);
 
+  // An address that passes holds nothing that could end a quoted argument or start another.
+  if (HasOnlyUrlCharacters(value)) {
+    Check(value.find_first_of(std::wstring(L"\" \t\r\n\\<>^`{|}\0", 14)) == std::wstring::npos);
+    for (wchar_t c : value) Check(c >= 0x20 && c != 0x7F && (c < 0x80 || c >= 0xA0));
+  }
+
   // Icon requests: only http/https addresses are ever queued.
   const std::wstring icon = TIconRequestQueue::IconAddressOf(text);
   Check(icon.empty() || IsHttpAddress(icon));

@@ -210,3 +210,64 @@ TEST(IsHttpAddress, OnlyHttpAndHttpsWithAHost) {
                             L"http://?q", L"httpx://host"})
     EXPECT_FALSE(IsHttpAddress(no)) << Show(no);
 }
+
+TEST(HasOnlyUrlCharacters, AddressesAsTheUpdaterMayBeGiven) {
+  const struct {
+    std::wstring address;
+    bool ok;
+  } cases[] = {
+      {L"http://127.0.0.1:18080/client/OrvaneUpdate.exe", true},
+      {L"https://dl.example.com/u/setup.exe?v=1.2&from=client#top", true},
+      {L"http://[::1]:80/a;b=c/~user/(x)*!$'+,", true},
+      {L"http://h/%E6%9B%B4%E6%96%B0.exe", true},
+      {L"http://h/%aF", true},
+      {L"http://h/\u66f4\u65b0\u7a0b\u5e8f.exe", true},  // a Chinese file name, unencoded
+      {L"http://h/\u00a0nbsp", true},                    // U+00A0 starts RFC 3987's range
+      {L"http://h/\U0001F600", true},                    // beyond the first plane (a pair in UTF-16)
+      {L"", true},
+      // What could end the browser's quoted argument or add one.
+      {L"http://h/u.exe\" --load-extension=C:\\x", false},
+      {L"http://h/u.exe --flag", false},
+      {L"http://h/u.exe\t--flag", false},
+      {L"http://h/u.exe\r", false},
+      {L"http://h/u.exe\n", false},
+      {std::wstring(L"http://h/u.exe\0x", 16), false},
+      {L"http://h/u.exe\x1b", false},
+      {L"http://h/u.exe\x7f", false},
+      {L"http://h/u.exe ", false},
+      {L"http://h/a\\..\\b", false},
+      {L"http://h/<script>", false},
+      {L"http://h/a^b", false},
+      {L"http://h/a`b", false},
+      {L"http://h/{a}", false},
+      {L"http://h/a|b", false},
+      // A `%` that starts no escape.
+      {L"http://h/100%", false},
+      {L"http://h/%4", false},
+      {L"http://h/%zz", false},
+      {L"http://h/%%41", false},
+      // Beyond ASCII: C1 controls, lone surrogates, non-characters, bidirectional marks.
+      {L"http://h/a\u0085b", false},
+      {L"http://h/a\u009bb", false},
+      {std::wstring(L"http://h/a") + static_cast<wchar_t>(0xD83D), false},
+      {std::wstring(L"http://h/") + static_cast<wchar_t>(0xDE00) + L"a", false},
+      {L"http://h/a\ufffe", false},
+      {L"http://h/a\uffff", false},
+      {L"http://h/a\ufdd0", false},
+      {L"http://h/exe.\u202etxt", false},
+      {L"http://h/a\u200fb", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HasOnlyUrlCharacters(c.address), c.ok) << testing::PrintToString(c.address);
+}
+
+TEST(HasOnlyUrlCharacters, EveryAsciiCharacterAsRfc3986Has) {
+  const std::wstring allowed =
+      L"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~:/?#[]@!$&'()*+,;=";
+  for (wchar_t c = 0; c < 0x80; ++c) {
+    if (c == L'%') continue;  // judged with what follows it, above
+    const std::wstring address = std::wstring(L"http://h/a") + c + L"b";
+    EXPECT_EQ(HasOnlyUrlCharacters(address), allowed.find(c) != std::wstring::npos)
+        << "character " << static_cast<int>(c);
+  }
+}

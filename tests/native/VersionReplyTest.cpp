@@ -45,9 +45,26 @@ TEST(VersionReply, VerdictsForTheRepliesTheServiceMayGive) {
       {L"|version=1.2|url=javascript:alert(1)|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
       {L"|version=1.2|url= http://host/u.exe|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
       {L"|version=1.2|url=http://|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      // A web address with characters no URL holds as they are: it could end the quoted
+      // argument the browser gets and add its own, so it is never offered (the check failed).
+      {L"|version=1.2|url=" + url + L"\" --load-extension=C:\\x|", TVersionVerdict::RefusedUpdater,
+       L"1.20", L""},
+      {L"|version=1.2|url=" + url + L" --flag|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      {L"|version=1.2|url=" + url + L"\t-x|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      {L"|version=1.2|url=" + url + L"\x01|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      {L"|version=1.2|url=" + url + L"<x>|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      {L"|version=1.2|url=" + url + L"?a=^`{}|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      {L"|version=1.2|url=http://h\\u.exe|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      {L"|version=1.2|url=" + url + L"?p=100%|", TVersionVerdict::RefusedUpdater, L"1.20", L""},
+      // What a URL may hold: kept whole.
+      {L"|version=1.2|url=" + url + L"?a='b'&c=(d)%20e|", TVersionVerdict::Newer, L"1.20",
+       url + L"?a='b'&c=(d)%20e"},
+      {L"|version=1.2|url=http://h/\u66f4\u65b0.exe|", TVersionVerdict::Newer, L"1.20",
+       L"http://h/\u66f4\u65b0.exe"},
       // Not newer: up to date, whatever the address.
       {L"|version=1.1|url=C:\\Windows\\notepad.exe|", TVersionVerdict::UpToDate, L"1.10", L""},
       {L"|version=0.9|url=file:///C:/u.exe|", TVersionVerdict::UpToDate, L"0.90", L""},
+      {L"|version=1.1|url=" + url + L"\" -x|", TVersionVerdict::UpToDate, L"1.10", L""},
       // Not a number.
       {L"", TVersionVerdict::NotANumber, nullptr, L""},
       {L"|url=" + url + L"|", TVersionVerdict::NotANumber, nullptr, L""},

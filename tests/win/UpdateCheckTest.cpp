@@ -123,6 +123,11 @@ TEST_F(UpdateCheckTest, AskedCheckAnswersEveryReply) {
       {L"|version=1.2|url=file:///C:/windows/notepad.exe|", kErrorText, IDOK},
       {L"|version=1.2|url=mailto:x@y|", kErrorText, IDOK},
       {L"|version=1.1|url=file:///C:/windows/notepad.exe|", kUpToDate, IDOK},
+      // A web address with a quote, a space or a control character could end the browser's
+      // quoted argument and add its own: never offered nor opened, the check failed.
+      {L"|version=1.2|url=" + u + L"\" --user-data-dir=C:\\x|", kErrorText, IDOK},
+      {L"|version=1.2|url=" + u + L" --flag|", kErrorText, IDOK},
+      {L"|version=1.2|url=" + u + L"\x01|", kErrorText, IDOK},
       // Not a number, or nothing at all.
       {L"|version=abc|url=" + u + L"|", kErrorText, IDOK},
       {L"|version=1,2|url=" + u + L"|", kErrorText, IDOK},
@@ -171,6 +176,7 @@ TEST_F(UpdateCheckTest, StartUpCheckSpeaksOnlyOfANewerVersion) {
       {L"|version=1.2|url=|", false},
       {L"|version=1.2|url=file:///C:/windows/notepad.exe|", false},
       {L"|version=1.2|url=C:\\windows\\notepad.exe|", false},
+      {L"|version=1.2|url=" + updater_ + L"\" -x|", false},
       {L"|version=abc|url=" + updater_ + L"|", false},
       {L"", false},
       {L"|version=1.2|url=" + updater_ + L"?startup|", true},
@@ -232,6 +238,49 @@ TEST_F(UpdateCheckTest, OneAskedCheckAtATimeBesideTheStartUpCheck) {
   ASSERT_EQ(RunningUpdateChecks(), 0);
   EXPECT_TRUE(Check(true, IDCANCEL).handle);
   EXPECT_EQ(VersionRequests().size(), 3u);
+}
+
+// A launcher process of its own (the scripted test build, asking this test's portal): its
+// start-up check opens a good updater address once the player agrees, and never one that could
+// break out of the browser's argument, whatever the player would answer.
+TEST_F(UpdateCheckTest, ALauncherOpensNoUpdaterAddressWithAQuoteOrASpace) {
+  TLinkRecorder links;
+  if (!links.Ready()) GTEST_SKIP() << "opened links are recorded under Wine only";
+  SetEnvironmentVariableW(L"LAUNCHER_TEST_SERVICE_BASE", base_.c_str());
+  const struct {
+    std::wstring url;
+    bool offered;
+  } cases[] = {
+      {updater_ + L"\" --user-data-dir=C:\\x", false},
+      {updater_ + L" --flag", false},
+      {updater_ + L"?good", true},  // the same road with an address that may go: it is opened
+  };
+  size_t opened = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.url));
+    SetReply(L"|version=1.2|url=" + c.url + L"|");
+    const size_t asked = VersionRequests().size();
+    TChildProcess launcher;
+    DWORD error = 0;
+    ASSERT_TRUE(launcher.Start(HostPath(SCRIPTED_LAUNCHER_EXE), L"", &error)) << error;
+    TStopwatch watch;
+    while (VersionRequests().size() == asked && watch.Ms() < 20000) PumpFor(50);
+    ASSERT_GT(VersionRequests().size(), asked) << "the launcher never asked for the version";
+    // Whatever it asks is answered with OK, as a player eager for the update would.
+    const TMessageBoxView box = WaitMessageBox(kNotice, c.offered ? 20000 : 3000);
+    if (box.handle) AnswerMessageBox(box.handle, IDOK);
+    EXPECT_EQ(box.handle != nullptr, c.offered) << Narrow(box.text);
+    if (c.offered) ++opened;
+    // An offered address is awaited; for a refused one, a while is given for one to come.
+    const std::vector<std::string> recorded =
+        c.offered ? links.Links(opened, 15000) : links.Links(opened + 1, 3000);
+    EXPECT_EQ(recorded.size(), opened);
+    if (c.offered && !recorded.empty()) {
+      EXPECT_EQ(recorded.back(), Narrow(c.url));
+    }
+    launcher.End();
+  }
+  SetEnvironmentVariableW(L"LAUNCHER_TEST_SERVICE_BASE", nullptr);
 }
 
 // What the check hands to the shell, recorded instead of started.
