@@ -55,6 +55,28 @@ void SetWebEngineFactory(TWebEngineFactory factory) { EngineFactory() = std::mov
 
 void RouteEventException(const std::exception* error) { Application.HandleException(error); }
 
+void SetBrowserEmulationFor(const wchar_t* valueName) {
+  ScopedRegKey key(ScopedRegKey::Create,
+                   L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
+                   L"FEATURE_BROWSER_EMULATION",
+                   KEY_QUERY_VALUE | KEY_SET_VALUE);
+  if (!key) return;
+  // IE11 mode where the page asks for standards with its DOCTYPE; portal pages without one keep
+  // the quirks mode they were written for.
+  const DWORD wanted = 11000;
+  DWORD current = 0, size = sizeof(current), type = 0;
+  const LONG status =
+      RegQueryValueExW(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(&current), &size);
+  // Only an absent value or one this program wrote itself (11001 before) is ours to set: any
+  // other is the player's choice for this program and stays.
+  const bool ours = status == ERROR_FILE_NOT_FOUND ||
+                    (status == ERROR_SUCCESS && type == REG_DWORD && size == sizeof(DWORD) &&
+                     current == 11001);
+  if (ours)
+    RegSetValueExW(key, valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&wanted),
+                   sizeof(wanted));
+}
+
 void EnsureBrowserEmulation() {
   static bool done = false;
   if (done) return;
@@ -65,19 +87,7 @@ void EnsureBrowserEmulation() {
   const wchar_t* exe = path;
   for (const wchar_t* p = path; *p; ++p)
     if (*p == L'\\' || *p == L'/') exe = p + 1;
-  ScopedRegKey key(ScopedRegKey::Create,
-                   L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
-                   L"FEATURE_BROWSER_EMULATION",
-                   KEY_QUERY_VALUE | KEY_SET_VALUE);
-  if (!key) return;
-  const DWORD wanted = 11001;  // IE11 edge mode, whatever the page's DOCTYPE says
-  DWORD current = 0, size = sizeof(current), type = 0;
-  if (RegQueryValueExW(key, exe, nullptr, &type, reinterpret_cast<BYTE*>(&current), &size) !=
-          ERROR_SUCCESS ||
-      type != REG_DWORD || current != wanted) {
-    RegSetValueExW(key, exe, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&wanted),
-                   sizeof(wanted));
-  }
+  SetBrowserEmulationFor(exe);
 }
 
 TWebBrowser::TWebBrowser(HWND parent) {

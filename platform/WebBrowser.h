@@ -68,9 +68,13 @@ using TWebEngineFactory = std::function<std::unique_ptr<TWebEngine>()>;
 void SetWebEngineFactory(TWebEngineFactory factory);
 std::unique_ptr<TWebEngine> CreateSystemWebEngine();
 
-// Sets the system control's document mode for this executable to the newest IE mode
-// (FEATURE_BROWSER_EMULATION = 11001 under HKCU), once per process, before the first control.
+// Sets the system control's document mode for this executable to IE11 with the page's DOCTYPE
+// deciding (FEATURE_BROWSER_EMULATION = 11000 under HKCU), once per process, before the first
+// control. A value the player set for the program is kept.
 void EnsureBrowserEmulation();
+// The same for the value `valueName` (an executable's file name): written only when the value is
+// absent or is one this program wrote (11001 in earlier versions).
+void SetBrowserEmulationFor(const wchar_t* valueName);
 
 // Context menu kinds (the control's CONTEXT_MENU_* numbers) as bits of DisabledContextMenus.
 constexpr DWORD ContextMenuBit(DWORD kind) { return 1u << kind; }

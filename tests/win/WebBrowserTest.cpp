@@ -68,29 +68,30 @@ struct NavigationLog {
   }
 };
 
+const wchar_t kEmulationKey[] =
+    L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+
 DWORD ReadEmulation() {
   wchar_t path[MAX_PATH] = {};
   GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring exe(path);
   exe = exe.substr(exe.find_last_of(L"\\/") + 1);
   DWORD value = 0, size = sizeof(value);
-  RegGetValueW(HKEY_CURRENT_USER,
-               L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\"
-               L"FEATURE_BROWSER_EMULATION",
-               exe.c_str(), RRF_RT_REG_DWORD, nullptr, &value, &size);
+  RegGetValueW(HKEY_CURRENT_USER, kEmulationKey, exe.c_str(), RRF_RT_REG_DWORD, nullptr, &value,
+               &size);
   return value;
 }
 
 }  // namespace
 
-TEST(WebBrowserControl, CreatedInARealWindowWithNewestDocumentMode) {
+TEST(WebBrowserControl, CreatedInARealWindowWithTheIE11DocumentMode) {
   THostForm form;
   form.Create();
   TWebBrowser browser(form.Handle());
   ASSERT_NE(browser.Handle(), nullptr);
   EXPECT_EQ(browser.ParentWindow(), form.Handle());
   ASSERT_TRUE(browser.Application()) << "the system control was not created";
-  EXPECT_EQ(ReadEmulation(), 11001u);
+  EXPECT_EQ(ReadEmulation(), 11000u);
   browser.SetBounds(10, 20, 300, 200);
   EXPECT_EQ(browser.Left(), 10);
   EXPECT_EQ(browser.Top(), 20);
@@ -102,6 +103,54 @@ TEST(WebBrowserControl, CreatedInARealWindowWithNewestDocumentMode) {
   EXPECT_FALSE(browser.Busy());
   // The control's own window lives inside the host window.
   EXPECT_NE(GetWindow(browser.Handle(), GW_CHILD), nullptr);
+}
+
+// The document mode value of a program: set when absent or when it is what this program wrote
+// (11001 in earlier versions); what the player set for it stays, whatever its type.
+TEST(WebBrowserControl, DocumentModeIsSetOnlyWhereItIsAbsentOrOurOwn) {
+  const wchar_t kName[] = L"OrvaneEmulationProbe.exe";  // no program of this name runs here
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kEmulationKey, 0, nullptr, 0,
+                            KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD none = 0xFFFFFFFF;  // no value before
+  const struct {
+    DWORD type;
+    DWORD before;
+    DWORD after;
+  } cases[] = {
+      {REG_DWORD, none, 11000},  {REG_DWORD, 11001, 11000}, {REG_DWORD, 11000, 11000},
+      {REG_DWORD, 7000, 7000},   {REG_DWORD, 10001, 10001}, {REG_DWORD, 0, 0},
+      {REG_SZ, 11001, 11001},  // a text is no value this program ever wrote
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " before " << c.before);
+    RegDeleteValueW(key, kName);
+    const std::wstring text = std::to_wstring(c.before);
+    LONG written = ERROR_SUCCESS;
+    if (c.before != none && c.type == REG_DWORD)
+      written = RegSetValueExW(key, kName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&c.before),
+                               sizeof(DWORD));
+    if (c.type == REG_SZ)
+      written = RegSetValueExW(key, kName, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                               static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+    ASSERT_EQ(written, ERROR_SUCCESS);
+    SetBrowserEmulationFor(kName);
+    DWORD type = 0, size = 64;
+    BYTE data[64] = {};
+    ASSERT_EQ(RegQueryValueExW(key, kName, nullptr, &type, data, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, c.type);
+    if (c.type == REG_DWORD) {
+      DWORD value = 0;
+      memcpy(&value, data, sizeof(value));
+      EXPECT_EQ(size, sizeof(DWORD));
+      EXPECT_EQ(value, c.after);
+    } else {
+      EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(data)), text);
+    }
+  }
+  RegDeleteValueW(key, kName);
+  RegCloseKey(key);
 }
 
 TEST(WebBrowserControl, AppAddressRaisesBeforeNavigate2AndCancelStopsIt) {
