@@ -7,6 +7,7 @@
 #include "forms/FrmFullScreen.h"
 #include "forms/FrmLogin.h"
 #include "forms/FrmMain.h"
+#include "forms/FrmScreenshotNotice.h"
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 #include "services/Mute.h"
@@ -703,6 +704,8 @@ void TFFrmBrowser::SetFullScreen(bool on) {
   // A window that already had these bounds (maximised over a screen without a taskbar) gets no
   // WM_SIZE: lay the page area out for the new mode all the same.
   WMSize(WindowState() == TWindowState::wsMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+  // A notice still showing moves to where the new mode lets it be seen; its time runs on.
+  if (NoticeVisible()) PresentNotice();
 }
 
 // ---- Tab-set listeners -----------------------------------------------------------------------------

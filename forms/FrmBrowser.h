@@ -34,6 +34,7 @@
 #include <memory>
 #include <vector>
 
+class TFFrmScreenshotNotice;
 class TstdUIbutton;
 class TstdUIGraphics;
 class TstdUIimage;
@@ -69,7 +70,8 @@ class TFFrmBrowser : public TForm {
   std::wstring TakeScreenshot();
   // Where screenshots go; empty: the user's Pictures folder\Orvane.
   std::wstring ScreenshotRoot;
-  // The band's notice: text as last shown, and whether it shows now.
+  // The notice (in the band, or over the page in full-screen mode): text as last shown, and
+  // whether it shows now.
   std::wstring NoticeText() const;
   bool NoticeVisible() const;
   // Ctrl + wheel, Ctrl+= , Ctrl+- and Ctrl+0 aimed at this window: zooms the active page and
@@ -104,6 +106,8 @@ class TFFrmBrowser : public TForm {
   TstdUIimage* img_notice = nullptr;  // the notice's background, made on its first showing
   TstdUIlabel* lab_notice = nullptr;  // the notice's text, likewise
   TTimer tmrNotice;                   // hides the notice
+  // The notice over the page in full-screen mode (owned), made on its first showing there.
+  std::unique_ptr<TFFrmScreenshotNotice> FullScreenNotice;
   TTrayIcon TrayIcon;
   TBossKey BossKey;  // declared after TrayIcon, which it hides along
   // The restore button's two pictures (maximise while restored, restore while maximised), loaded
@@ -187,6 +191,9 @@ class TFFrmBrowser : public TForm {
   // A page's new document starts at 100 %: its tab's zoom is asked for again.
   void TabSetDocumentComplete(int ItemIndex, TStdEmBrowser* ASender, IDispatch* pDisp);
   void ShowNotice(const std::wstring& text, bool failure);
+  // Shows the notice's text where the mode lets it be seen (the band, or over the page in
+  // full-screen mode) and takes it from the other place.
+  void PresentNotice();
   void HideNotice();
   // Lays a showing notice out against the toolbar, without repainting; fitText: its caption
   // and box are made anew for the room there is (a resize only moves them).

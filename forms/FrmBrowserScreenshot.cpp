@@ -1,5 +1,6 @@
 // The game window's screenshot command (F12, "截图" in the tools menu) and the short notice in the
-// title band that says where the picture went.
+// title band that says where the picture went (over the page in full-screen mode, where the page
+// covers the band: forms/FrmScreenshotNotice.h).
 //
 // The picture is the active page only, at its own size: the page's document draws itself into
 // our bitmap (IViewObject::Draw through the browser component), which leaves the page exactly as
@@ -7,7 +8,10 @@
 // document (under Wine it has no HTML engine) the page window's pixels are copied instead.
 #include "forms/FrmBrowser.h"
 
+#include "core/Config.h"
 #include "core/ScreenshotNames.h"
+#include "forms/FrmFullScreen.h"
+#include "forms/FrmScreenshotNotice.h"
 #include "platform/PageCapture.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUILabel.h"
@@ -16,9 +20,6 @@
 namespace {
 
 const UINT kNoticeMs = 4000;           // how long the notice stays
-const int kNoticePadX = 8, kNoticePadY = 3;
-const Gdiplus::ARGB kNoticeBack = 0xFFFFF7D6, kNoticeFailBack = 0xFFFFE1DC;
-const Gdiplus::ARGB kNoticeBorder = 0xFFB8A878, kNoticeText = 0xFF303030;
 const int kMaxNameAttempts = 20;       // captures within one millisecond get _2, _3, ...
 
 TCaptureTime Now() {
@@ -29,17 +30,6 @@ TCaptureTime Now() {
   t.Hour = st.wHour, t.Minute = st.wMinute, t.Second = st.wSecond;
   t.Milliseconds = st.wMilliseconds;
   return t;
-}
-
-// A plain box of the notice's colours, the size of the notice.
-TGPImage NoticeBox(int width, int height, Gdiplus::ARGB back) {
-  auto box = std::make_shared<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
-  Gdiplus::Graphics g(box.get());
-  Gdiplus::SolidBrush fill{Gdiplus::Color(back)};
-  Gdiplus::Pen border{Gdiplus::Color(kNoticeBorder)};
-  g.FillRectangle(&fill, 0, 0, width, height);
-  g.DrawRectangle(&border, 0, 0, width - 1, height - 1);
-  return box;
 }
 
 }  // namespace
@@ -97,29 +87,49 @@ std::wstring TFFrmBrowser::TakeScreenshot() {
 void TFFrmBrowser::ShowNotice(const std::wstring& text, bool failure) {
   if (!UIcontainer || !GraphicsToolBar1 || !BrowserGraphics) return;
   if (!lab_notice) {
-    UIcontainer->AddImage(&img_notice, NoticeBox(1, 1, kNoticeBack), L"img_notice", 0, 0, 1, 1,
-                          false);
+    UIcontainer->AddImage(&img_notice, NoticeBox(1, 1, false), L"img_notice", 0, 0, 1, 1, false);
     UIcontainer->AddLabel(&lab_notice, L"lab_notice", L"", 0, 0, -1, -1, false);
     if (!img_notice || !lab_notice) return;
     // Hidden until placed: nothing of them is drawn where they were made.
     img_notice->SetVisible(false);
     lab_notice->SetVisible(false);
     img_notice->SetDrawStyle(Enumartwork);
-    lab_notice->SetFontColor(kNoticeText);
-    lab_notice->SetMaxWidth(4096);  // one line: the notice is cut to its room below instead
-    lab_notice->SetMaxHeight(32);
+    SetUpNoticeLabel(lab_notice);
     tmrNotice.SetInterval(kNoticeMs);
     tmrNotice.OnTimer = [this] { HideNotice(); };
   }
   HideNotice();  // a notice still showing gives way at once
   noticeText_ = text;
   noticeFailure_ = failure;
+  PresentNotice();
+  tmrNotice.SetEnabled(true);
+}
+
+void TFFrmBrowser::PresentNotice() {
+  if (!img_notice || !lab_notice) return;
+  if (IsFullScreen) {
+    // The page covers the band: over the page instead, where the player looks.
+    if (img_notice->Visible()) {
+      img_notice->SetVisible(false);
+      lab_notice->SetVisible(false);
+      UIcontainer->RectRefresh(img_notice->GetRect());
+    }
+    if (!FullScreenNotice) {
+      FullScreenNotice = std::make_unique<TFFrmScreenshotNotice>(Handle());
+      FullScreenNotice->Create();
+    }
+    // Below the full-screen bar, which comes down over the top of the page when the mouse
+    // touches it: the notice is never hidden under it and may take the screen's whole width.
+    const int bar = FFrmFullScreen ? FFrmFullScreen->Height() : 0;
+    FullScreenNotice->ShowNotice(noticeText_, noticeFailure_, bar);
+    return;
+  }
+  if (FullScreenNotice) FullScreenNotice->HideNotice();
   // Laid out while hidden (a caption change repaints where the label stood), then shown.
   PlaceNotice(true);
   img_notice->SetVisible(true);
   lab_notice->SetVisible(true);
   UIcontainer->RectRefresh(img_notice->GetRect());
-  tmrNotice.SetEnabled(true);
 }
 
 void TFFrmBrowser::PlaceNotice(bool fitText) {
@@ -127,27 +137,20 @@ void TFFrmBrowser::PlaceNotice(bool fitText) {
   if (!fitText && !NoticeVisible()) return;
   // Its room: from the tab bar's left end to the toolbar, right-aligned against the toolbar.
   const int right = GraphicsToolBar1->Left() - 6;
-  if (fitText) {
-    const int room = right - BrowserGraphics->Left() - 2 * kNoticePadX;
-    const std::wstring& text = noticeText_;
-    lab_notice->SetCaption(text);
-    if (lab_notice->Width() > room && room > 0) {
-      // Too long (a deep folder): the end of the text, where the file name is, stays readable.
-      const size_t keep = text.size() * room / lab_notice->Width();
-      lab_notice->SetCaption(L"…" + text.substr(text.size() - (keep > 1 ? keep - 1 : 0)));
-    }
-  }
+  if (fitText)
+    FitNoticeCaption(lab_notice, noticeText_, right - BrowserGraphics->Left() - 2 * kNoticePadX);
   const int w = lab_notice->Width() + 2 * kNoticePadX, h = lab_notice->Height() + 2 * kNoticePadY;
   const TRect band = UIcontainer->AttachRect();
   const int left = right - w, top = (band.Bottom - band.Top - h) / 2;
   if (fitText)
-    img_notice->SetImage(NoticeBox(w, h, noticeFailure_ ? kNoticeFailBack : kNoticeBack));
+    img_notice->SetImage(NoticeBox(w, h, noticeFailure_));
   img_notice->Move(left, top, w, h, false);
   lab_notice->Move(left + kNoticePadX, top + kNoticePadY, -1, -1, false);
 }
 
 void TFFrmBrowser::HideNotice() {
   tmrNotice.SetEnabled(false);
+  if (FullScreenNotice) FullScreenNotice->HideNotice();
   if (!img_notice || !lab_notice || !img_notice->Visible()) return;
   img_notice->SetVisible(false);
   lab_notice->SetVisible(false);
@@ -155,4 +158,6 @@ void TFFrmBrowser::HideNotice() {
 }
 
 std::wstring TFFrmBrowser::NoticeText() const { return noticeText_; }
-bool TFFrmBrowser::NoticeVisible() const { return img_notice && img_notice->Visible(); }
+bool TFFrmBrowser::NoticeVisible() const {
+  return (img_notice && img_notice->Visible()) || (FullScreenNotice && FullScreenNotice->Showing());
+}

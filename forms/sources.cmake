@@ -7,6 +7,7 @@ list(APPEND LAUNCHER_WIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FrmBrowserZoom.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmBrowserPlacement.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmFullScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrmScreenshotNotice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmAddAccount.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmDeleteCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmDeskIcon.cpp

@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include "forms/FrmScreenshotNotice.h"
 #include "platform/Application.h"
 #include "platform/PageCapture.h"
 #include "platform/WebBrowser.h"
@@ -212,6 +213,93 @@ TEST_F(ScreenshotTest, F12SavesTheActivePageAtItsSizeAndPutsItOnTheClipboard) {
   EXPECT_EQ(FFrmBrowser->img_notice->GetRect().Right, FFrmBrowser->GraphicsToolBar1->Left() - 6);
   FFrmBrowser->tmrNotice.OnTimer();
   EXPECT_FALSE(FFrmBrowser->NoticeVisible());
+}
+
+// In full-screen mode the page covers the band, notice included: the notice shows over the page
+// instead, as the screen shows it, lets the mouse through to the game, and follows the mode.
+TEST_F(ScreenshotTest, InFullScreenTheNoticeShowsOverThePage) {
+  AddTab(L"http://game.example/", L"全屏");
+  Engine(0)->pattern = true;
+  TStdEmBrowser* page = FFrmBrowser->TabSet->GetPage(0);
+  FFrmBrowser->SetFullScreen(true);
+  Pump(50);
+  const int sw = GetSystemMetrics(SM_CXSCREEN);
+  ASSERT_EQ(page->Width(), sw);  // the page lies over the whole window, band included
+  ASSERT_EQ(page->Top(), 0);
+
+  // What the screen shows at a point, and what lies there for the mouse.
+  auto screenPixel = [](int x, int y) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, x, y);
+    ReleaseDC(nullptr, screen);
+    return c;
+  };
+  const struct {
+    bool failure;
+    COLORREF back;
+  } cases[] = {{true, RGB(0xFF, 0xE1, 0xDC)}, {false, RGB(0xFF, 0xF7, 0xD6)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.failure ? "a failure" : "a saved picture");
+    // A file standing where the screenshot folder would be makes the saving fail.
+    const std::wstring blocker = dir.Path() + L"Orvane";
+    if (c.failure) {
+      ASSERT_TRUE(WriteFileBytes(blocker, "not a folder"));
+    } else {
+      DeleteFileW(blocker.c_str());
+    }
+    const std::wstring path = FFrmBrowser->TakeScreenshot();
+    EXPECT_EQ(path.empty(), c.failure) << FFrmBrowser->NoticeText();
+    Pump(50);
+    ASSERT_TRUE(FFrmBrowser->NoticeVisible());
+    if (!c.failure) {
+      EXPECT_NE(FFrmBrowser->NoticeText().find(path), std::wstring::npos);
+    }
+    EXPECT_FALSE(FFrmBrowser->img_notice->Visible()) << "shown in the band, under the page";
+    TFFrmScreenshotNotice* notice = FFrmBrowser->FullScreenNotice.get();
+    ASSERT_NE(notice, nullptr);
+    const HWND shown = notice->Handle();
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_EQ(GetParent(shown), hwnd());
+    EXPECT_NE(GetActiveWindow(), shown);
+    // Above the page among the game window's children.
+    bool abovePage = false;
+    for (HWND w = GetWindow(hwnd(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      if (w == shown) abovePage = true;
+      if (w == shown || w == page->Handle()) break;
+    }
+    EXPECT_TRUE(abovePage);
+    // At the right of the screen under the full-screen bar (which comes down over the top of the
+    // page when the mouse touches it), the whole text within the screen.
+    RECT r = {}, bar = {};
+    GetWindowRect(shown, &r);
+    ASSERT_TRUE(FFrmFullScreen->Visible());
+    GetWindowRect(FFrmFullScreen->Handle(), &bar);
+    EXPECT_EQ(r.right, sw - TFFrmScreenshotNotice::kMargin);
+    EXPECT_EQ(r.top, bar.bottom - bar.top + TFFrmScreenshotNotice::kMargin);
+    EXPECT_GE(r.left, TFFrmScreenshotNotice::kMargin);
+    EXPECT_EQ(notice->lab_notice->Caption(), FFrmBrowser->NoticeText());
+    // The screen shows its border and background where the page lies under it.
+    const int y = (r.top + r.bottom) / 2;
+    EXPECT_EQ(screenPixel(r.right - 1, y), RGB(0xB8, 0xA8, 0x78));
+    EXPECT_EQ(screenPixel(r.right - 3, y), c.back);
+    EXPECT_EQ(screenPixel(r.left + 2, r.top + 1), c.back);
+    // The mouse goes through to the game.
+    EXPECT_NE(WindowFromPoint(POINT{r.right - 3, y}), shown);
+  }
+
+  // Out of full screen the notice moves to the band; back in, over the page again.
+  FFrmBrowser->SetFullScreen(false);
+  EXPECT_TRUE(FFrmBrowser->NoticeVisible());
+  EXPECT_TRUE(FFrmBrowser->img_notice->Visible());
+  EXPECT_FALSE(FFrmBrowser->FullScreenNotice->Showing());
+  FFrmBrowser->SetFullScreen(true);
+  EXPECT_TRUE(FFrmBrowser->FullScreenNotice->Showing());
+  EXPECT_FALSE(FFrmBrowser->img_notice->Visible());
+  // Its time ends it there too.
+  FFrmBrowser->tmrNotice.OnTimer();
+  EXPECT_FALSE(FFrmBrowser->NoticeVisible());
+  EXPECT_FALSE(FFrmBrowser->FullScreenNotice->Showing());
+  FFrmBrowser->SetFullScreen(false);
 }
 
 TEST_F(ScreenshotTest, MenuEntrySitsBeforeExitAndTakesTheSamePicture) {

@@ -2,7 +2,8 @@
 // README pictures and the game-window benchmark. Not a test.
 //
 //   GameWindowDemo.exe --shots DIR   three tabs (one loading) and the tools menu open, then full
-//                                    screen with its bar, then a screenshot's notice. At each
+//                                    screen with its bar, then a screenshot's notice, then one in
+//                                    full screen (over the page, under the bar). At each
 //                                    stage it writes DIR\<stage>.ready and waits for
 //                                    DIR\<stage>.taken (tools/gamewindow/shots.sh
 //                                    takes the screenshot in between); it ends by itself.
@@ -142,10 +143,18 @@ void RunShots() {
   const std::wstring shot = FFrmBrowser->TakeScreenshot();
   PumpFor(300);
   Stage(g_dir, L"notice");
-  // The picture is not kept: its file and the folders it made (when empty) go again.
-  if (!shot.empty()) {
-    DeleteFileW(shot.c_str());
-    const std::wstring folder = shot.substr(0, shot.find_last_of(L'\\'));
+  // The same in full screen, where the page covers the band: the notice shows over the page.
+  FFrmBrowser->SetFullScreen(true);
+  PumpFor(300);
+  const std::wstring fullScreenShot = FFrmBrowser->TakeScreenshot();
+  PumpFor(300);
+  Stage(g_dir, L"fullscreen-notice");
+  FFrmBrowser->SetFullScreen(false);
+  // The pictures are not kept: their files and the folders they made (when empty) go again.
+  for (const std::wstring& file : {shot, fullScreenShot}) {
+    if (file.empty()) continue;
+    DeleteFileW(file.c_str());
+    const std::wstring folder = file.substr(0, file.find_last_of(L'\\'));
     RemoveDirectoryW(folder.c_str());
     RemoveDirectoryW(folder.substr(0, folder.find_last_of(L'\\')).c_str());
   }

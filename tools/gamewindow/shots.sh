@@ -1,8 +1,9 @@
 #!/bin/bash
 # Takes the README pictures of the game window under Wine on a private virtual display:
 # docs/game-window.png (three tabs, one loading, the tools menu open) and docs/fullscreen-bar.png
-# (full-screen mode, the bar at the top centre) and docs/screenshot-notice.png (the band's notice
-# after a screenshot). The pages are scripted and show a stand-in
+# (full-screen mode, the bar at the top centre), docs/screenshot-notice.png (the band's notice
+# after a screenshot) and docs/screenshot-notice-fullscreen.png (the top right of the screen in
+# full-screen mode: the notice over the page, under the bar). The pages are scripted and show a stand-in
 # picture, since Wine has no HTML engine.
 # Usage (after tools/test.sh has built everything): bash tools/gamewindow/shots.sh
 set -euo pipefail
@@ -38,5 +39,10 @@ touch "$marks/fullscreen.taken"
 wait_for "$marks/notice.ready"
 import -window root -crop 1100x90+20+20 +repage docs/screenshot-notice.png
 touch "$marks/notice.taken"
+# The same in full screen: the right half of the screen's top, the bar's right end included.
+wait_for "$marks/fullscreen-notice.ready"
+import -window root -crop 760x140+520+0 +repage docs/screenshot-notice-fullscreen.png
+touch "$marks/fullscreen-notice.taken"
 wait "$demo" || true
-echo "docs/game-window.png docs/fullscreen-bar.png docs/screenshot-notice.png"
+echo "docs/game-window.png docs/fullscreen-bar.png docs/screenshot-notice.png" \
+     "docs/screenshot-notice-fullscreen.png"
