@@ -52,7 +52,7 @@ void TFFrmScreenshotNotice::CreateParams(TCreateParams& params) {
 void TFFrmScreenshotNotice::FormCreate() {
   UIcontainer = std::make_unique<TstdUIContainer>(this);
   UIcontainer->Attach(Handle(), TRect{0, 0, 1, 1});
-  UIcontainer->SetBackColor(0xFFFFF7D6);
+  UIcontainer->SetBackColor(kNoticeBack);  // under the box, which covers it all
   UIcontainer->SetName(L"UIcontainer");
   UIcontainer->AddImage(&img_notice, NoticeBox(1, 1, false), L"img_notice", 0, 0, 1, 1, false);
   UIcontainer->AddLabel(&lab_notice, L"lab_notice", L"", kNoticePadX, kNoticePadY, -1, -1, false);
