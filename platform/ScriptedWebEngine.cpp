@@ -49,6 +49,7 @@ ComPtr<IDispatch> TScriptedWebEngine::NewFrame() { return MakeDispatch(); }
 
 HRESULT TScriptedWebEngine::Navigate(const std::wstring& url) {
   navigations.push_back(url);
+  if (FAILED(navigateResult)) return navigateResult;
   if (raiseOnNavigate) {
     RaiseBeforeNavigate(url);
   } else {
@@ -171,7 +172,29 @@ HRESULT TScriptedWebEngine::SetOpticalZoom(int percent) {
   return S_OK;
 }
 
-ScopedScriptedWebEngines::ScopedScriptedWebEngines() {
-  SetWebEngineFactory([] { return std::make_unique<TScriptedWebEngine>(); });
+namespace {
+ScopedScriptedWebEngines* innermostScope = nullptr;  // user-interface thread only
+}  // namespace
+
+ScopedScriptedWebEngines::ScopedScriptedWebEngines(HRESULT navigateResult)
+    : navigateResult_(navigateResult), outer_(innermostScope) {
+  innermostScope = this;
+  Install();
 }
-ScopedScriptedWebEngines::~ScopedScriptedWebEngines() { SetWebEngineFactory(nullptr); }
+
+ScopedScriptedWebEngines::~ScopedScriptedWebEngines() {
+  innermostScope = outer_;
+  if (outer_)
+    outer_->Install();
+  else
+    SetWebEngineFactory(nullptr);
+}
+
+void ScopedScriptedWebEngines::Install() const {
+  const HRESULT result = navigateResult_;
+  SetWebEngineFactory([result] {
+    auto engine = std::make_unique<TScriptedWebEngine>();
+    engine->navigateResult = result;
+    return engine;
+  });
+}
