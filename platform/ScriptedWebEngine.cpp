@@ -2,6 +2,9 @@
 
 #include "platform/ComDispatch.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // A browser object with an identity and nothing else: enough to tell the page from its frames.
@@ -173,21 +176,26 @@ HRESULT TScriptedWebEngine::SetOpticalZoom(int percent) {
 }
 
 namespace {
-ScopedScriptedWebEngines* innermostScope = nullptr;  // user-interface thread only
+// The scopes alive, oldest first (user-interface thread only): the newest one's engines are made.
+std::vector<const ScopedScriptedWebEngines*>& LiveScopes() {
+  static std::vector<const ScopedScriptedWebEngines*> scopes;
+  return scopes;
+}
 }  // namespace
 
 ScopedScriptedWebEngines::ScopedScriptedWebEngines(HRESULT navigateResult)
-    : navigateResult_(navigateResult), outer_(innermostScope) {
-  innermostScope = this;
+    : navigateResult_(navigateResult) {
+  LiveScopes().push_back(this);
   Install();
 }
 
 ScopedScriptedWebEngines::~ScopedScriptedWebEngines() {
-  innermostScope = outer_;
-  if (outer_)
-    outer_->Install();
-  else
+  std::vector<const ScopedScriptedWebEngines*>& scopes = LiveScopes();
+  scopes.erase(std::remove(scopes.begin(), scopes.end(), this), scopes.end());
+  if (scopes.empty())
     SetWebEngineFactory(nullptr);
+  else
+    scopes.back()->Install();
 }
 
 void ScopedScriptedWebEngines::Install() const {

@@ -77,8 +77,8 @@ class TScriptedWebEngine : public TWebEngine {
 };
 
 // Makes every component created from now on use a scripted engine (for the scope's life) whose
-// Navigate answers navigateResult. Scopes nest: when an inner one ends, the engines of the
-// enclosing one are made again.
+// Navigate answers navigateResult. Scopes nest: the newest one alive decides, and when it ends
+// the engines of the one before it are made again (the system control's after the last).
 class ScopedScriptedWebEngines {
  public:
   explicit ScopedScriptedWebEngines(HRESULT navigateResult = S_OK);
@@ -89,5 +89,4 @@ class ScopedScriptedWebEngines {
  private:
   void Install() const;
   HRESULT navigateResult_;
-  ScopedScriptedWebEngines* outer_;  // not owned; the enclosing scope, or null
 };
