@@ -178,12 +178,13 @@ using TPageKeyDownEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASend
 
 class TstdBrowser {
  public:
-  // owner: not owned; the game window: parent of every page and owner of the timer.
-  explicit TstdBrowser(TForm* owner);
   // A page's request for a new window is refused, silently, while the window holds this many
   // tabs: a page that opens windows in a loop would otherwise make tabs until the window handles
   // run out. No player keeps this many open. AddPage (a game start or a hand-over) is not bound.
   static constexpr int kPopUpTabLimit = 50;
+
+  // owner: not owned; the game window: parent of every page and owner of the timer.
+  explicit TstdBrowser(TForm* owner);
   ~TstdBrowser();  // frees the pages still open
   TstdBrowser(const TstdBrowser&) = delete;
   TstdBrowser& operator=(const TstdBrowser&) = delete;
