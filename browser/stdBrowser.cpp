@@ -379,6 +379,10 @@ void TstdBrowser::PageBeforeNavigate2(TStdEmBrowser* page, IDispatch* pDisp, VAR
 
 void TstdBrowser::OpenNewWindow(TStdEmBrowser* page, IDispatch** ppDisp, VARIANT_BOOL& Cancel) {
   (void)page;
+  if (GetCount() >= kPopUpTabLimit) {
+    Cancel = VARIANT_TRUE;  // no page, no event, no dialog: the control opens nothing
+    return;
+  }
   if (OnTabBeforeNewTab) {
     OnTabBeforeNewTab(this, Cancel);
     if (Cancel != VARIANT_FALSE) return;
@@ -409,20 +413,22 @@ void TstdBrowser::OpenNewWindow(TStdEmBrowser* page, IDispatch** ppDisp, VARIANT
 }
 
 int TstdBrowser::AddPage(const std::wstring& address, bool activate) {
-  int result = -1;
-  bool failed = false;
+  // Listeners of the activation and of the navigation start may close or open tabs: the result
+  // is where the new page is at the end, found by the page itself.
+  TTabRef tab{nullptr, 0};  // matches no page until one was made
   try {
-    std::unique_ptr<TStdEmBrowser> created = CreatePage();
-    TStdEmBrowser* page = created.get();
-    Pages.push_back(std::move(created));
-    result = GetCount() - 1;
+    Pages.push_back(CreatePage());
+    tab = RefOf(GetCount() - 1);
     if (activate) ActivateTab(GetCount() - 1);
-    if (IndexOfPage(page) >= 0 && FAILED(page->Navigate(address))) failed = true;
+    const int index = IndexOf(tab);
+    // A navigation that fails leaves the tab (the player sees it and may refresh or close it),
+    // so it is reported like any other: the caller marks it as the account's.
+    if (index >= 0) Pages[static_cast<size_t>(index)]->Navigate(address);
   } catch (...) {
-    failed = true;
+    // Whatever was made stays in the list and is reported.
   }
   RefreshTabBar();
-  return failed ? -1 : result;
+  return IndexOf(tab);
 }
 
 TstdBrowser::TTabRef TstdBrowser::RefOf(int index) const {

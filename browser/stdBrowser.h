@@ -178,6 +178,11 @@ using TPageKeyDownEvent = std::function<void(int ItemIndex, TStdEmBrowser* ASend
 
 class TstdBrowser {
  public:
+  // A page's request for a new window is refused, silently, while the window holds this many
+  // tabs: a page that opens windows in a loop would otherwise make tabs until the window handles
+  // run out. No player keeps this many open. AddPage (a game start or a hand-over) is not bound.
+  static constexpr int kPopUpTabLimit = 50;
+
   // owner: not owned; the game window: parent of every page and owner of the timer.
   explicit TstdBrowser(TForm* owner);
   ~TstdBrowser();  // frees the pages still open
@@ -189,7 +194,9 @@ class TstdBrowser {
   // belongs to, which turns the window points of mouse messages into container points (without
   // it window and container coordinates are taken to be the same).
   void BindSurface(TstdUIGraphics* surface, const IstdUIContainer* container = nullptr);
-  int AddPage(const std::wstring& address, bool activate);  // new tab's index, or -1
+  // The new tab's index, also when its first navigation failed (the tab stays, and the caller
+  // still locks it as an account's); -1 only when no tab was made or it is gone already.
+  int AddPage(const std::wstring& address, bool activate);
   void CloseTab(int index);
   void ActivateTab(int index);
   TStdEmBrowser* GetPage(int index) const;  // null outside 0..count-1

@@ -2,6 +2,9 @@
 
 #include "platform/ComDispatch.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // A browser object with an identity and nothing else: enough to tell the page from its frames.
@@ -49,6 +52,7 @@ ComPtr<IDispatch> TScriptedWebEngine::NewFrame() { return MakeDispatch(); }
 
 HRESULT TScriptedWebEngine::Navigate(const std::wstring& url) {
   navigations.push_back(url);
+  if (FAILED(navigateResult)) return navigateResult;
   if (raiseOnNavigate) {
     RaiseBeforeNavigate(url);
   } else {
@@ -171,7 +175,34 @@ HRESULT TScriptedWebEngine::SetOpticalZoom(int percent) {
   return S_OK;
 }
 
-ScopedScriptedWebEngines::ScopedScriptedWebEngines() {
-  SetWebEngineFactory([] { return std::make_unique<TScriptedWebEngine>(); });
+namespace {
+// The scopes alive, oldest first (user-interface thread only): the newest one's engines are made.
+std::vector<const ScopedScriptedWebEngines*>& LiveScopes() {
+  static std::vector<const ScopedScriptedWebEngines*> scopes;
+  return scopes;
 }
-ScopedScriptedWebEngines::~ScopedScriptedWebEngines() { SetWebEngineFactory(nullptr); }
+}  // namespace
+
+ScopedScriptedWebEngines::ScopedScriptedWebEngines(HRESULT navigateResult)
+    : navigateResult_(navigateResult) {
+  LiveScopes().push_back(this);
+  Install();
+}
+
+ScopedScriptedWebEngines::~ScopedScriptedWebEngines() {
+  std::vector<const ScopedScriptedWebEngines*>& scopes = LiveScopes();
+  scopes.erase(std::remove(scopes.begin(), scopes.end(), this), scopes.end());
+  if (scopes.empty())
+    SetWebEngineFactory(nullptr);
+  else
+    scopes.back()->Install();
+}
+
+void ScopedScriptedWebEngines::Install() const {
+  const HRESULT result = navigateResult_;
+  SetWebEngineFactory([result] {
+    auto engine = std::make_unique<TScriptedWebEngine>();
+    engine->navigateResult = result;
+    return engine;
+  });
+}

@@ -3,8 +3,10 @@
 //
 // Navigate raises BeforeNavigate2 for the top-level browser object, as the system control does,
 // and records the address; unless the navigation was cancelled the engine then reports
-// ReadyState 1 (loading) and Busy, until the driver says otherwise. Frames are separate
-// dispatch objects (NewFrame) that a driver passes as the navigating object.
+// ReadyState 1 (loading) and Busy, until the driver says otherwise. A driver can make Navigate
+// fail instead (navigateResult): the address is recorded, nothing is raised and nothing changes,
+// as when the control refuses the call. Frames are separate dispatch objects (NewFrame) that a
+// driver passes as the navigating object.
 #pragma once
 
 #include "platform/WebBrowser.h"
@@ -58,6 +60,7 @@ class TScriptedWebEngine : public TWebEngine {
   int readyState = 0;  // READYSTATE_*
   bool busy = false;
   bool raiseOnNavigate = true;  // Navigate raises BeforeNavigate2
+  HRESULT navigateResult = S_OK;  // a failure: Navigate records the address and returns it
   std::vector<std::wstring> navigations;
   int refreshes = 0;
   int stops = 0;
@@ -73,11 +76,17 @@ class TScriptedWebEngine : public TWebEngine {
   ComPtr<IDispatch> app_;
 };
 
-// Makes every component created from now on use a scripted engine (for the scope's life).
+// Makes every component created from now on use a scripted engine (for the scope's life) whose
+// Navigate answers navigateResult. Scopes nest: the newest one alive decides, and when it ends
+// the engines of the one before it are made again (the system control's after the last).
 class ScopedScriptedWebEngines {
  public:
-  ScopedScriptedWebEngines();
+  explicit ScopedScriptedWebEngines(HRESULT navigateResult = S_OK);
   ~ScopedScriptedWebEngines();
   ScopedScriptedWebEngines(const ScopedScriptedWebEngines&) = delete;
   ScopedScriptedWebEngines& operator=(const ScopedScriptedWebEngines&) = delete;
+
+ private:
+  void Install() const;
+  HRESULT navigateResult_;
 };

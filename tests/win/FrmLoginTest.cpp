@@ -377,6 +377,58 @@ TEST_F(FrmLoginGameStart, WhenTheHandOverIsNotTakenTheGameOpensHere) {
   EXPECT_EQ(refusing.copies, 1);
 }
 
+// The control refuses the game page's first navigation: the tab stays, and it is still the
+// account's, for a game started here and for one a second launcher hands over. Its title is the
+// caption, the page's titles do not replace it, and closing it asks the account question.
+TEST_F(FrmLoginGameStart, AGameWhoseFirstNavigationFailsIsStillTheAccountsLockedTab) {
+  struct TCase {
+    const char* name;
+    bool handOver;
+    const wchar_t* command;
+    const wchar_t* game;
+    const wchar_t* caption;
+  };
+  const TCase cases[] = {
+      {"started here", false, L"app://loadgame:%E7%8E%A9%E5%AE%B6%E4%B8%80|http://g.example/one",
+       L"http://g.example/one", L"玩家一"},
+      {"handed over", true, L"app://loadgame:%E7%8E%A9%E5%AE%B6%E4%BA%8C|http://g.example/two",
+       L"http://g.example/two", L"玩家二"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    CloseAllTabs();
+    if (!forms->Main->Visible()) forms->Main->Show();
+    if (!login->Visible()) login->Show();
+    FromHandle = -1;
+    if (c.handOver) {
+      forms->Browser->Hide();
+      forms->Browser->TrayIcon.Remove();
+      FromHandle = static_cast<int32_t>(reinterpret_cast<intptr_t>(forms->Browser->Handle()));
+    }
+    {
+      ScopedScriptedWebEngines refusing(E_FAIL);
+      EXPECT_TRUE(Command(c.command));
+    }
+    ASSERT_EQ(Tabs().GetCount(), 1);
+    TScriptedWebEngine* game = TScriptedWebEngine::Of(Tab(0));
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->navigations, std::vector<std::wstring>{c.game});
+    EXPECT_EQ(game->readyState, 0) << "the navigation was not refused";
+    EXPECT_TRUE(Tab(0)->LockCaption);
+    EXPECT_EQ(Tab(0)->Title, c.caption);
+    game->RaiseTitleChange(L"无法显示此页");
+    EXPECT_EQ(Tab(0)->Title, c.caption);
+    EXPECT_TRUE(forms->Browser->Visible());
+    EXPECT_FALSE(forms->Main->Visible());
+    {
+      TMessageBoxAnswerer answer(L"系统提示", IDCANCEL);
+      Tabs().CloseTab(0);
+      EXPECT_EQ(answer.Seen().text, std::wstring(L"确定要退出账号：") + c.caption + L"  ？");
+    }
+    EXPECT_EQ(Tabs().GetCount(), 1);
+  }
+}
+
 TEST_F(FrmLoginGameStart, ExitGameHidesTheOverlayAndClosesTheStartWindow) {
   EXPECT_TRUE(Command(L"app://exitgame/"));
   EXPECT_FALSE(login->Visible());

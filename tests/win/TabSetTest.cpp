@@ -16,6 +16,7 @@
 #include <mshtmhst.h>
 #include <wininet.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -249,6 +250,109 @@ TEST_F(TabSet, PopUpFromAnInactivePageOpensRightAfterTheActiveTab) {
   EXPECT_FALSE(handedBack);
   EXPECT_EQ(tabs->GetCount(), 5);
 }
+
+// A page that opens windows in a loop gets tabs up to the bound and no more: the rest are refused
+// through the control's own Cancel, before any listener hears of them, and nothing is handed back.
+// Tabs that AddPage makes (game starts, hand-overs) are not bound.
+TEST_F(TabSet, PopUpsAreRefusedSilentlyWhileTheWindowHoldsTheBoundOfTabs) {
+  const int bound = TstdBrowser::kPopUpTabLimit;
+  ASSERT_EQ(bound, 50);
+  for (int i = 0; i < bound - 1; ++i)
+    tabs->AddPage(L"http://127.0.0.1:9/t" + std::to_wstring(i) + L"/", true);
+  tabs->ActivateTab(0);
+  log.clear();
+  bool cancel = true;
+  ComPtr<IDispatch> handedBack = Engine(3)->RaiseNewWindow2(&cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_TRUE(handedBack);
+  EXPECT_EQ(log, (Events{"BeforeNewTab -1", "BeforeActivate 1", "Activate 1", "NewTab 1"}));
+  ASSERT_EQ(tabs->GetCount(), bound);
+
+  // At the bound: from the active page, from an inactive one and from the last, nothing opens.
+  for (int opener : {1, 0, bound - 1}) {
+    SCOPED_TRACE(opener);
+    log.clear();
+    cancel = false;
+    handedBack = Engine(opener)->RaiseNewWindow2(&cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_FALSE(handedBack);
+    EXPECT_TRUE(log.empty()) << log.front();
+    EXPECT_EQ(tabs->GetCount(), bound);
+    EXPECT_EQ(tabs->GetActiveIndex(), 1);
+  }
+  ExpectOnlyActiveVisible();
+
+  // One tab fewer: a pop-up opens again.
+  tabs->CloseTab(bound - 1);
+  handedBack = Engine(1)->RaiseNewWindow2(&cancel);
+  EXPECT_FALSE(cancel);
+  EXPECT_TRUE(handedBack);
+  EXPECT_EQ(tabs->GetCount(), bound);
+  EXPECT_EQ(tabs->GetActiveIndex(), 2);
+
+  // Another account's game still gets its tab.
+  EXPECT_EQ(tabs->AddPage(L"http://127.0.0.1:9/account/", true), bound);
+  EXPECT_EQ(tabs->GetCount(), bound + 1);
+}
+
+// AddPage reports the tab it made wherever that tab is when it returns: also when the control
+// refused the first navigation (the tab stays, and its caller marks it as an account's), and when
+// a listener closed a tab to its left while it was being activated.
+struct AddPageCase {
+  const char* name;
+  HRESULT navigation;  // what the new page's Navigate answers
+  int before;          // tabs a, b, ... made first (the last one active)
+  bool activate;
+  bool closeFirstInside;  // a listener of the activation closes the first tab
+  int index;              // the result and the tab's place
+  int count;              // tabs afterwards
+};
+
+void PrintTo(const AddPageCase& c, std::ostream* out) { *out << c.name; }
+
+class TabSetAddPage : public TabSet, public ::testing::WithParamInterface<AddPageCase> {};
+
+TEST_P(TabSetAddPage, ReportsTheTabItMade) {
+  const AddPageCase& c = GetParam();
+  for (int i = 0; i < c.before; ++i)
+    tabs->AddPage(L"http://127.0.0.1:9/" + std::wstring(1, static_cast<wchar_t>(L'a' + i)) + L"/",
+                  true);
+  log.clear();
+  if (c.closeFirstInside) insideBefore = [this] { tabs->CloseTab(0); };
+  const std::wstring address = L"http://127.0.0.1:9/game/new";
+  int index;
+  {
+    ScopedScriptedWebEngines engines(c.navigation);
+    index = tabs->AddPage(address, c.activate);
+  }
+  EXPECT_FALSE(insideBefore) << "the change did not run inside the activation";
+  EXPECT_EQ(index, c.index);
+  EXPECT_EQ(tabs->GetCount(), c.count);
+  ASSERT_NE(Engine(c.index), nullptr);
+  EXPECT_EQ(Engine(c.index)->navigations, std::vector<std::wstring>{address});
+  const bool failed = FAILED(c.navigation);
+  EXPECT_EQ(Page(c.index)->Loading, !failed);
+  EXPECT_EQ(std::count(log.begin(), log.end(),
+                       "BeforeNavigate2 " + std::to_string(c.index) + " " + Narrow(address)),
+            failed ? 0 : 1);
+  if (c.activate) {
+    EXPECT_EQ(tabs->GetActiveIndex(), c.index);
+  }
+  ExpectOnlyActiveVisible();
+  // Pages made after the inner scope ended get the enclosing scope's engines again.
+  const int after = tabs->AddPage(L"http://127.0.0.1:9/after/", false);
+  ASSERT_NE(Engine(after), nullptr);
+  EXPECT_EQ(Engine(after)->navigateResult, S_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AddPage, TabSetAddPage,
+    ::testing::Values(
+        AddPageCase{"FailedFirstTabActivated", E_FAIL, 0, true, false, 0, 1},
+        AddPageCase{"FailedBehindTwoNotActivated", E_ACCESSDENIED, 2, false, false, 2, 3},
+        AddPageCase{"FailedWhileATabToItsLeftClosed", E_FAIL, 2, true, true, 1, 2},
+        AddPageCase{"NavigatingWhileATabToItsLeftClosed", S_OK, 2, true, true, 1, 2}),
+    [](const ::testing::TestParamInfo<AddPageCase>& info) { return std::string(info.param.name); });
 
 // ---- tabs changing inside a before-event -----------------------------------------------------------
 
