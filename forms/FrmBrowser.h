@@ -4,7 +4,7 @@
 // page area below the band (the whole window in full-screen mode).
 //
 // The window resizes from 5-pixel zones on its edges (corners first), keeps at least 850x560,
-// fits a restore larger than the work area into it, is dragged by the band's background and the
+// fits a restore larger than the work area of its monitor into it, is dragged by the band's background and the
 // empty tab-bar area, and opens maximised. Its commands: the toolbar, the tools menu `pmNotify`
 // (also the notification icon's menu), F5/F10/F11, full-screen mode, hiding to the notification
 // area with the game sound muted meanwhile, and the reactions to the tab set's events; besides,
@@ -166,8 +166,11 @@ class TFFrmBrowser : public TForm {
   // Gives the (hidden) window the placement saved at the last exit, fitted to today's screens;
   // false when none was saved or it cannot be used.
   bool ApplySavedPlacement();
-  // WM_WINDOWPOSCHANGED: keeps RestoredBounds.
+  // WM_WINDOWPOSCHANGED: keeps RestoredBounds and placedMaximized_.
   void NoteRestoredBounds();
+  // The window was maximised at its last position change: a maximised size asked for now moves
+  // it between monitors or follows a new work area, it is no maximise from another state.
+  bool placedMaximized_ = false;
 
   void UIcontainerMouseDown(TstdUIBase* Sender, const std::wstring& ctlName,
                             TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
