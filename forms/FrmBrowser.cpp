@@ -428,7 +428,7 @@ void TFFrmBrowser::WMWindowPosChanging(WINDOWPOS* pos) {
   if (!pos || (pos->flags & SWP_NOSIZE)) return;
   if (!IsFullScreen) {
     // Measured against the work area of the window's own monitor. A maximise from another state
-    // fills the monitor the window is restored on (as the system's own maximise does; its
+    // fills the monitor the window was last on (as the system's own maximise does; its
     // rectangle for a borderless window is the whole monitor, or under a test's monitors the
     // whole display). Any other change, a maximised window moved to another monitor among them,
     // goes by the monitor of the rectangle asked for.
@@ -438,8 +438,8 @@ void TFFrmBrowser::WMWindowPosChanging(WINDOWPOS* pos) {
     GetWindowRect(Handle(), &now);
     TRect own;
     if (maximising) {
-      own = RectNotEmpty(RestoredBounds) ? RestoredBounds
-                                         : TRect{now.left, now.top, now.right, now.bottom};
+      own = RectNotEmpty(placedRect_) ? placedRect_
+                                      : TRect{now.left, now.top, now.right, now.bottom};
     } else {
       const bool move = !(pos->flags & SWP_NOMOVE);
       own.Left = move ? pos->x : now.left;

@@ -166,11 +166,14 @@ class TFFrmBrowser : public TForm {
   // Gives the (hidden) window the placement saved at the last exit, fitted to today's screens;
   // false when none was saved or it cannot be used.
   bool ApplySavedPlacement();
-  // WM_WINDOWPOSCHANGED: keeps RestoredBounds and placedMaximized_.
+  // WM_WINDOWPOSCHANGED: keeps RestoredBounds, placedMaximized_ and placedRect_.
   void NoteRestoredBounds();
   // The window was maximised at its last position change: a maximised size asked for now moves
   // it between monitors or follows a new work area, it is no maximise from another state.
   bool placedMaximized_ = false;
+  // The window's rectangle after its last position change while not minimised: the monitor a
+  // maximise goes to (a minimised window lies far off every monitor).
+  TRect placedRect_;
 
   void UIcontainerMouseDown(TstdUIBase* Sender, const std::wstring& ctlName,
                             TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);

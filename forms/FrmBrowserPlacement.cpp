@@ -23,9 +23,11 @@ void TFFrmBrowser::NoteRestoredBounds() {
   // (The style is read directly: a state set on the hidden window is not applied yet.)
   const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
   placedMaximized_ = (style & WS_MAXIMIZE) && !(style & WS_MINIMIZE);
-  if (IsFullScreen || (style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
   RECT r = {};
-  if (GetWindowRect(Handle(), &r)) RestoredBounds = {r.left, r.top, r.right, r.bottom};
+  if (!GetWindowRect(Handle(), &r)) return;
+  if (!(style & WS_MINIMIZE)) placedRect_ = {r.left, r.top, r.right, r.bottom};
+  if (IsFullScreen || (style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
+  RestoredBounds = {r.left, r.top, r.right, r.bottom};
 }
 
 TWindowPlacement TFFrmBrowser::CurrentPlacement() const {

@@ -125,6 +125,13 @@ TEST_F(TwoMonitorTest, AMaximisedWindowMovedToTheOtherMonitorTakesThatMonitorsWo
                kPrimaryBounds.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
   Pump(5);
   EXPECT_EQ(WindowRect(hwnd()), kPrimaryWork);
+  // Minimised there and restored: maximised where it was last, not where it was restored.
+  FFrmBrowser->SetWindowState(TWindowState::wsMinimized);
+  Pump(5);
+  ShowWindow(hwnd(), SW_RESTORE);
+  Pump(5);
+  ASSERT_EQ(FFrmBrowser->WindowState(), TWindowState::wsMaximized);
+  EXPECT_EQ(WindowRect(hwnd()), kPrimaryWork);
 }
 
 TEST_F(TwoMonitorTest, ARestoreLargerThanTheWorkAreaFillsTheWorkAreaOfItsOwnMonitor) {
