@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/Dpi.h"
+
 namespace {
 
 bool InLimits(int64_t v) { return v >= -kPlacementCoordinateLimit && v <= kPlacementCoordinateLimit; }
@@ -9,20 +11,6 @@ bool InLimits(int64_t v) { return v >= -kPlacementCoordinateLimit && v <= kPlace
 bool Inside(const TRect& r, const TRect& area) {
   return r.Left >= area.Left && r.Top >= area.Top && r.Right <= area.Right &&
          r.Bottom <= area.Bottom;
-}
-
-// Overlap of two rectangles in square pixels (0 when they do not overlap).
-int64_t OverlapArea(const TRect& a, const TRect& b) {
-  const int64_t w = int64_t(std::min(a.Right, b.Right)) - std::max(a.Left, b.Left);
-  const int64_t h = int64_t(std::min(a.Bottom, b.Bottom)) - std::max(a.Top, b.Top);
-  return w > 0 && h > 0 ? w * h : 0;
-}
-
-// Squared distance between the nearest points of two rectangles.
-int64_t GapSquared(const TRect& a, const TRect& b) {
-  const int64_t dx = std::max<int64_t>({0, int64_t(b.Left) - a.Right, int64_t(a.Left) - b.Right});
-  const int64_t dy = std::max<int64_t>({0, int64_t(b.Top) - a.Bottom, int64_t(a.Top) - b.Bottom});
-  return dx * dx + dy * dy;
 }
 
 // Where a span of `length` that starts at `start` goes inside [lo, hi) with the least move; lo
@@ -44,6 +32,20 @@ bool ValidPlacement(const TStoredPlacement& s, TWindowPlacement& placement) {
   placement.Bounds = {static_cast<int32_t>(s.Left), static_cast<int32_t>(s.Top),
                       static_cast<int32_t>(s.Left + s.Width), static_cast<int32_t>(s.Top + s.Height)};
   placement.Maximized = s.Maximized == 1;
+  placement.Monitor = {};
+  placement.Dpi = 0;
+  const bool monitorSane =
+      s.MonitorWidth >= 1 && s.MonitorHeight >= 1 && s.MonitorWidth <= kPlacementCoordinateLimit &&
+      s.MonitorHeight <= kPlacementCoordinateLimit && InLimits(s.MonitorLeft) &&
+      InLimits(s.MonitorTop) && InLimits(s.MonitorLeft + s.MonitorWidth) &&
+      InLimits(s.MonitorTop + s.MonitorHeight) && s.Dpi >= kPlacementMinDpi &&
+      s.Dpi <= kPlacementMaxDpi;
+  if (s.HasMonitor && monitorSane) {
+    placement.Monitor = {static_cast<int32_t>(s.MonitorLeft), static_cast<int32_t>(s.MonitorTop),
+                         static_cast<int32_t>(s.MonitorLeft + s.MonitorWidth),
+                         static_cast<int32_t>(s.MonitorTop + s.MonitorHeight)};
+    placement.Dpi = static_cast<uint32_t>(s.Dpi);
+  }
   return true;
 }
 
@@ -56,7 +58,7 @@ TRect FitToWorkAreas(TRect r, const std::vector<TRect>& workAreas, int32_t minWi
   for (const TRect& area : workAreas) {
     if (!RectNotEmpty(area)) continue;
     if (Inside(r, area)) return r;
-    const int64_t overlap = OverlapArea(r, area), gap = GapSquared(r, area);
+    const int64_t overlap = RectOverlapArea(r, area), gap = RectGapSquared(r, area);
     // More overlap wins; without any, the smaller gap.
     if (!target || overlap > bestOverlap || (overlap == 0 && bestOverlap == 0 && gap < bestGap)) {
       target = &area;
@@ -70,4 +72,28 @@ TRect FitToWorkAreas(TRect r, const std::vector<TRect>& workAreas, int32_t minWi
   const int32_t left = Clamp(r.Left, w, target->Left, target->Right);
   const int32_t top = Clamp(r.Top, h, target->Top, target->Bottom);
   return {left, top, left + w, top + h};
+}
+
+TRect PlaceOnMonitors(const TWindowPlacement& saved, const std::vector<TMonitorInfo>& monitors,
+                      int32_t minWidth, int32_t minHeight) {
+  TRect r = saved.Bounds;
+  if (saved.Dpi != 0 && RectNotEmpty(saved.Monitor)) {
+    const TMonitorInfo* same = nullptr;
+    for (const TMonitorInfo& m : monitors)
+      if (!same && m.Bounds == saved.Monitor) same = &m;
+    for (const TMonitorInfo& m : monitors)
+      if (!same && m.Bounds.Left == saved.Monitor.Left && m.Bounds.Top == saved.Monitor.Top)
+        same = &m;
+    if (same && same->Dpi != saved.Dpi) {
+      // The monitor's scaling changed: the same size in 96-DPI units, the same place relative to
+      // its corner (which both lists share).
+      const int32_t x = saved.Monitor.Left, y = saved.Monitor.Top;
+      auto scale = [&](int32_t v) { return ScaleBetweenDpi(v, saved.Dpi, same->Dpi); };
+      r = {x + scale(r.Left - x), y + scale(r.Top - y), x + scale(r.Right - x),
+           y + scale(r.Bottom - y)};
+    }
+  }
+  std::vector<TRect> areas;
+  for (const TMonitorInfo& m : monitors) areas.push_back(m.WorkArea);
+  return FitToWorkAreas(r, areas, minWidth, minHeight);
 }

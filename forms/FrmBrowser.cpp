@@ -9,6 +9,7 @@
 #include "forms/FrmMain.h"
 #include "forms/FrmScreenshotNotice.h"
 #include "platform/Application.h"
+#include "platform/Monitors.h"
 #include "platform/ScopedWin.h"
 #include "services/Mute.h"
 #include "services/UpdateCheck.h"
@@ -17,6 +18,7 @@
 #include "ui/stdUIbutton.h"
 #include "ui/stdUIimage.h"
 
+#include <algorithm>
 #include <string>
 
 TFFrmBrowser* FFrmBrowser = nullptr;
@@ -165,8 +167,10 @@ void TFFrmBrowser::CreateTitleBand() {
     img_Frmback->SetGridRect({2, 2, 4, 30});
   }
   TGPImage line = Skin(L"img_Frmline");
-  UIcontainer->AddImage(&img_Frmline, line, L"img_Frmline", 0, 28, GetSystemMetrics(SM_CXSCREEN),
-                        -1, false);
+  // As wide as the widest monitor, so that it reaches the right edge of a window maximised on any.
+  int lineWidth = GetSystemMetrics(SM_CXSCREEN);
+  for (const TMonitorInfo& m : ListMonitors()) lineWidth = std::max(lineWidth, m.Bounds.Width());
+  UIcontainer->AddImage(&img_Frmline, line, L"img_Frmline", 0, 28, lineWidth, -1, false);
   UIcontainer->AddButton(&Btn_FrmClose, Skin(L"Btn_FrmClose"), L"Btn_FrmClose", 0, 0, -1, -1,
                          false);
   BtnMaxPicture = Skin(L"Btn_FrmMax");
@@ -424,13 +428,32 @@ void TFFrmBrowser::WMSizeMove(bool entering) {
 void TFFrmBrowser::WMWindowPosChanging(WINDOWPOS* pos) {
   if (!pos || (pos->flags & SWP_NOSIZE)) return;
   if (!IsFullScreen) {
-    RECT work = {};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-    if (pos->cx > work.right - work.left || pos->cy > work.bottom - work.top) {
-      pos->x = work.left;
-      pos->y = work.top;
-      pos->cx = work.right - work.left;
-      pos->cy = work.bottom - work.top;
+    // Measured against the work area of the window's own monitor. A maximise from another state
+    // fills the monitor the window was last on (as the system's own maximise does; its
+    // rectangle for a borderless window is the whole monitor, or under a test's monitors the
+    // whole display). Any other change, a maximised window moved to another monitor among them,
+    // goes by the monitor of the rectangle asked for.
+    const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+    const bool maximising = (style & WS_MAXIMIZE) && !(style & WS_MINIMIZE) && !placedMaximized_;
+    RECT now = {};
+    GetWindowRect(Handle(), &now);
+    TRect own;
+    if (maximising) {
+      own = RectNotEmpty(placedRect_) ? placedRect_
+                                      : TRect{now.left, now.top, now.right, now.bottom};
+    } else {
+      const bool move = !(pos->flags & SWP_NOMOVE);
+      own.Left = move ? pos->x : now.left;
+      own.Top = move ? pos->y : now.top;
+      own.Right = own.Left + pos->cx;
+      own.Bottom = own.Top + pos->cy;
+    }
+    const TRect work = MonitorOfRect(own).WorkArea;
+    if (maximising || pos->cx > work.Width() || pos->cy > work.Height()) {
+      pos->x = work.Left;
+      pos->y = work.Top;
+      pos->cx = work.Width();
+      pos->cy = work.Height();
       pos->flags &= ~static_cast<UINT>(SWP_NOMOVE);
     }
   }
@@ -694,7 +717,9 @@ void TFFrmBrowser::SetFullScreen(bool on) {
   if (on) {
     SavedWindowState = WindowState();
     SavedBounds = {Left(), Top(), Width(), Height()};
-    SetBounds(0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+    // The whole of the window's own monitor.
+    const TRect screen = MonitorOfWindow(Handle()).Bounds;
+    SetBounds(screen.Left, screen.Top, screen.Width(), screen.Height());
     if (FFrmFullScreen) FFrmFullScreen->ShowBar();
   } else {
     SetWindowState(SavedWindowState);

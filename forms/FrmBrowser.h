@@ -4,11 +4,12 @@
 // page area below the band (the whole window in full-screen mode).
 //
 // The window resizes from 5-pixel zones on its edges (corners first), keeps at least 850x560,
-// fits a restore larger than the work area into it, is dragged by the band's background and the
-// empty tab-bar area, and opens maximised. Its commands: the toolbar, the tools menu `pmNotify`
-// (also the notification icon's menu), F5/F10/F11, full-screen mode, hiding to the notification
-// area with the game sound muted meanwhile, and the reactions to the tab set's events; besides,
-// F12 (a screenshot of the active page) and Ctrl + wheel/=/-/0 (the active page's zoom).
+// fits a restore larger than the work area of its monitor into it, is dragged by the band's
+// background and the empty tab-bar area, and opens maximised. Its commands: the toolbar, the
+// tools menu `pmNotify` (also the notification icon's menu), F5/F10/F11, full-screen mode, hiding
+// to the notification area with the game sound muted meanwhile, and the reactions to the tab
+// set's events; besides, F12 (a screenshot of the active page) and Ctrl + wheel/=/-/0 (the active
+// page's zoom).
 //
 // It opens with the placement saved when the launcher last ended (FrmBrowserPlacement.cpp), and
 // holds the boss key Ctrl+Alt+B while it exists (services/BossKey.h).
@@ -170,8 +171,14 @@ class TFFrmBrowser : public TForm {
   // Gives the (hidden) window the placement saved at the last exit, fitted to today's screens;
   // false when none was saved or it cannot be used.
   bool ApplySavedPlacement();
-  // WM_WINDOWPOSCHANGED: keeps RestoredBounds.
+  // WM_WINDOWPOSCHANGED: keeps RestoredBounds, placedMaximized_ and placedRect_.
   void NoteRestoredBounds();
+  // The window was maximised at its last position change: a maximised size asked for now moves
+  // it between monitors or follows a new work area, it is no maximise from another state.
+  bool placedMaximized_ = false;
+  // The window's rectangle after its last position change while not minimised: the monitor a
+  // maximise goes to (a minimised window lies far off every monitor).
+  TRect placedRect_;
 
   void UIcontainerMouseDown(TstdUIBase* Sender, const std::wstring& ctlName,
                             TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);

@@ -1,16 +1,18 @@
 // The game window's placement across runs: the restored bounds and the maximised state saved when
 // the launcher ends and given back at the next start in place of the first-start default. Full
 // screen is never brought back (the state from before it is saved), and bounds saved on screens
-// that have changed since are fitted into today's work areas (core/WindowPlacement.h).
+// that have changed since are fitted into today's work areas, following a change of their
+// monitor's scaling (core/WindowPlacement.h).
 #include "forms/FrmBrowser.h"
 
 #include "core/Config.h"
+#include "platform/Monitors.h"
 #include "platform/WindowPlacementStore.h"
 
 bool TFFrmBrowser::ApplySavedPlacement() {
   TWindowPlacement saved;
   if (!LoadWindowPlacement(saved)) return false;
-  const TRect r = FitToWorkAreas(saved.Bounds, MonitorWorkAreas(), kMinWidth, kMinHeight);
+  const TRect r = PlaceOnMonitors(saved, ListMonitors(), kMinWidth, kMinHeight);
   SetBounds(r.Left, r.Top, r.Width(), r.Height());
   SetWindowState(saved.Maximized ? TWindowState::wsMaximized : TWindowState::wsNormal);
   return true;
@@ -20,14 +22,21 @@ void TFFrmBrowser::NoteRestoredBounds() {
   // Full-screen bounds, and those of a maximised or minimised window, are not its restored ones.
   // (The style is read directly: a state set on the hidden window is not applied yet.)
   const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
-  if (IsFullScreen || (style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
+  placedMaximized_ = (style & WS_MAXIMIZE) && !(style & WS_MINIMIZE);
   RECT r = {};
-  if (GetWindowRect(Handle(), &r)) RestoredBounds = {r.left, r.top, r.right, r.bottom};
+  if (!GetWindowRect(Handle(), &r)) return;
+  if (!(style & WS_MINIMIZE)) placedRect_ = {r.left, r.top, r.right, r.bottom};
+  if (IsFullScreen || (style & (WS_MAXIMIZE | WS_MINIMIZE))) return;
+  RestoredBounds = {r.left, r.top, r.right, r.bottom};
 }
 
 TWindowPlacement TFFrmBrowser::CurrentPlacement() const {
   TWindowPlacement p;
   p.Bounds = RestoredBounds;
+  // Its monitor and that monitor's DPI, so a change of the monitor's scaling can be followed.
+  const TMonitorInfo monitor = MonitorOfRect(RestoredBounds);
+  p.Monitor = monitor.Bounds;
+  p.Dpi = monitor.Dpi;
   if (IsFullScreen) {
     p.Maximized = SavedWindowState == TWindowState::wsMaximized;
   } else {

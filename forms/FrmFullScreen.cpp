@@ -2,6 +2,7 @@
 
 #include "core/Geometry.h"
 #include "forms/FrmBrowser.h"
+#include "platform/Monitors.h"
 
 TFFrmFullScreen* FFrmFullScreen = nullptr;
 
@@ -41,7 +42,10 @@ void TFFrmFullScreen::FormFirstShow() {
 }
 
 void TFFrmFullScreen::ShowBar() {
-  SetPos(RoundHalfEven((GetSystemMetrics(SM_CXSCREEN) - Width()) / 2.0), 0);
+  // The top centre of the monitor the game fills.
+  const bool game = FFrmBrowser && FFrmBrowser->HandleAllocated();
+  Screen = (game ? MonitorOfWindow(FFrmBrowser->Handle()) : PrimaryMonitor()).Bounds;
+  SetPos(Screen.Left + RoundHalfEven((Screen.Width() - Width()) / 2.0), Screen.Top);
   ShowNoActivate();
   Elapsed = 0;
   if (!tmr1.Enabled()) tmr1.SetEnabled(true);
@@ -64,12 +68,12 @@ void TFFrmFullScreen::tmr1Timer() {
   }
   const int top = Top();
   if (CursorInside()) {
-    if (top < 0)
+    if (top < Screen.Top)
       SetPos(Left(), top + kStep);
     else
       tmr1.SetEnabled(false);
   } else {
-    if (top > kLeftVisible - Height())
+    if (top > Screen.Top + kLeftVisible - Height())
       SetPos(Left(), top - kStep);
     else
       tmr1.SetEnabled(false);

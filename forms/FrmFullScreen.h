@@ -1,5 +1,5 @@
-// The full-screen bar: a small topmost per-pixel-alpha window at the top centre of the screen
-// while the game window fills the screen. It shows the picture "img_fullscreen" (a notice and the
+// The full-screen bar: a small topmost per-pixel-alpha window at the top centre of the monitor
+// while the game window fills that monitor. It shows the picture "img_fullscreen" (a notice and the
 // link "退出全屏模式 (F11)"), stays fully shown for 400 ms, then slides up in 6-pixel steps every
 // 30 ms until 4 pixels are left; when the cursor touches it, it slides down again. A click on the
 // link leaves full-screen mode.
@@ -8,6 +8,7 @@
 // only while the bar moves or waits; it stops itself at rest and when the bar is hidden.
 #pragma once
 
+#include "core/Geometry.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "ui/stdUISkin.h"
@@ -21,8 +22,8 @@ class TFFrmFullScreen : public TForm {
  public:
   TFFrmFullScreen();
 
-  // Places the bar at the top centre of the screen, shows it (without taking the focus from the
-  // game) and starts the wait before the slide.
+  // Places the bar at the top centre of the game window's monitor, shows it (without taking the
+  // focus from the game) and starts the wait before the slide.
   void ShowBar();
   // Every 30 ms: wait 400 ms fully shown, then slide towards the cursor's side and stop at rest.
   void tmr1Timer();
@@ -32,6 +33,7 @@ class TFFrmFullScreen : public TForm {
 
   TTimer tmr1{this};
   int32_t Elapsed = 0;  // ms the bar has stayed fully shown
+  TRect Screen;         // bounds of the monitor it was last shown on; it slides from its top
   TstdFullScreenParams Params;
 
  protected:

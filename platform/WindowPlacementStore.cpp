@@ -10,6 +10,9 @@ namespace {
 
 const wchar_t* const kNames[] = {L"WindowLeft", L"WindowTop", L"WindowWidth", L"WindowHeight",
                                  L"WindowMaximized"};
+const wchar_t* const kMonitorNames[] = {L"WindowMonitorLeft", L"WindowMonitorTop",
+                                        L"WindowMonitorWidth", L"WindowMonitorHeight",
+                                        L"WindowDpi"};
 
 // A REG_DWORD of exactly four bytes, as a signed number.
 bool ReadDword(HKEY key, const wchar_t* name, int64_t& value) {
@@ -22,14 +25,10 @@ bool ReadDword(HKEY key, const wchar_t* name, int64_t& value) {
   return true;
 }
 
-BOOL CALLBACK AddWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
-  MONITORINFO info = {};
-  info.cbSize = sizeof(info);
-  if (GetMonitorInfoW(monitor, &info)) {
-    const RECT& r = info.rcWork;
-    reinterpret_cast<std::vector<TRect>*>(list)->push_back({r.left, r.top, r.right, r.bottom});
-  }
-  return TRUE;
+bool WriteDword(HKEY key, const wchar_t* name, int32_t value) {
+  const DWORD data = static_cast<DWORD>(value);
+  return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
+                        sizeof(data)) == ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -41,6 +40,11 @@ bool LoadWindowPlacement(TWindowPlacement& placement) {
   int64_t* const fields[] = {&s.Left, &s.Top, &s.Width, &s.Height, &s.Maximized};
   for (int i = 0; i < 5; ++i)
     if (!ReadDword(key, kNames[i], *fields[i])) return false;
+  int64_t* const monitor[] = {&s.MonitorLeft, &s.MonitorTop, &s.MonitorWidth, &s.MonitorHeight,
+                              &s.Dpi};
+  s.HasMonitor = true;
+  for (int i = 0; i < 5; ++i)
+    if (!ReadDword(key, kMonitorNames[i], *monitor[i])) s.HasMonitor = false;
   return ValidPlacement(s, placement);
 }
 
@@ -50,20 +54,15 @@ bool SaveWindowPlacement(const TWindowPlacement& placement) {
   const TRect& b = placement.Bounds;
   const int32_t values[] = {b.Left, b.Top, b.Width(), b.Height(), placement.Maximized ? 1 : 0};
   bool ok = true;
-  for (int i = 0; i < 5; ++i) {
-    const DWORD data = static_cast<DWORD>(values[i]);
-    ok = RegSetValueExW(key, kNames[i], 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data),
-                        sizeof(data)) == ERROR_SUCCESS && ok;
+  for (int i = 0; i < 5; ++i) ok = WriteDword(key, kNames[i], values[i]) && ok;
+  const TRect& m = placement.Monitor;
+  if (RectNotEmpty(m) && placement.Dpi != 0) {
+    const int32_t monitor[] = {m.Left, m.Top, m.Width(), m.Height(),
+                               static_cast<int32_t>(placement.Dpi)};
+    for (int i = 0; i < 5; ++i) ok = WriteDword(key, kMonitorNames[i], monitor[i]) && ok;
+  } else {
+    // Not known this time: what an earlier run wrote would belong to other bounds.
+    for (const wchar_t* name : kMonitorNames) RegDeleteValueW(key, name);
   }
   return ok;
-}
-
-std::vector<TRect> MonitorWorkAreas() {
-  std::vector<TRect> areas;
-  EnumDisplayMonitors(nullptr, nullptr, AddWorkArea, reinterpret_cast<LPARAM>(&areas));
-  if (areas.empty()) {
-    RECT r = {};
-    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) areas.push_back({r.left, r.top, r.right, r.bottom});
-  }
-  return areas;
 }

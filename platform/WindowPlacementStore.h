@@ -1,12 +1,14 @@
 // Where the game window's placement is kept between runs: five values of the user's key
 // HKCU\Software\Orvane\Launcher (REG_DWORD: WindowLeft, WindowTop, WindowWidth, WindowHeight,
-// WindowMaximized; the first four read as signed), and the monitors' work areas it is fitted to.
+// WindowMaximized; the first four read as signed), and beside them the monitor the window was on
+// and its DPI (WindowMonitorLeft, WindowMonitorTop, WindowMonitorWidth, WindowMonitorHeight,
+// WindowDpi), which older versions did not write and ignore when reading.
 // The registry is outside input: a value of another type or size counts as missing, and a missing
-// value makes the whole placement unknown. User-interface thread.
+// value makes the whole placement unknown (of the monitor's values: the monitor unknown).
+// User-interface thread.
 #pragma once
 
 #include <string>
-#include <vector>
 
 #include "core/WindowPlacement.h"
 
@@ -18,5 +20,3 @@ extern std::wstring PlacementRegistryKey;
 bool LoadWindowPlacement(TWindowPlacement& placement);
 // Saves the placement (creating the key); false when it could not be written.
 bool SaveWindowPlacement(const TWindowPlacement& placement);
-// The work areas of every monitor (screen coordinates), the primary one's when none can be listed.
-std::vector<TRect> MonitorWorkAreas();

@@ -29,4 +29,6 @@ list(APPEND LAUNCHER_WIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/HotKey.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowsHider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowPlacementStore.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Monitors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Dpi.cpp
 )

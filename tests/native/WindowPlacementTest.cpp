@@ -134,3 +134,114 @@ TEST(WindowPlacement, AnyValidStoredRectangleEndsInsideAWorkAreaAtLeastTheMinimu
           ASSERT_TRUE(inMain || inLeft);
         }
 }
+
+namespace {
+
+TStoredPlacement WithMonitor(TStoredPlacement s, int64_t l, int64_t t, int64_t w, int64_t h,
+                             int64_t dpi) {
+  s.HasMonitor = true;
+  s.MonitorLeft = l;
+  s.MonitorTop = t;
+  s.MonitorWidth = w;
+  s.MonitorHeight = h;
+  s.Dpi = dpi;
+  return s;
+}
+
+TMonitorInfo Monitor(TRect bounds, TRect work, uint32_t dpi, bool primary = false) {
+  TMonitorInfo m;
+  m.Bounds = bounds;
+  m.WorkArea = work;
+  m.Dpi = dpi;
+  m.Primary = primary;
+  return m;
+}
+
+TWindowPlacement Saved(TRect bounds, TRect monitor = {}, uint32_t dpi = 0) {
+  TWindowPlacement p;
+  p.Bounds = bounds;
+  p.Monitor = monitor;
+  p.Dpi = dpi;
+  return p;
+}
+
+}  // namespace
+
+TEST(WindowPlacement, KeepsTheStoredMonitorAndDpiOnlyWhenTheyAreSane) {
+  const TStoredPlacement base = Stored(1300, 20, 1000, 700, 0);
+  struct Case {
+    const char* what;
+    TStoredPlacement stored;
+    TRect monitor;
+    uint32_t dpi;
+  } cases[] = {
+      {"none stored (an older version)", base, {}, 0},
+      {"second monitor at 144", WithMonitor(base, 1280, 0, 1480, 800, 144), {1280, 0, 2760, 800},
+       144},
+      {"left of the primary", WithMonitor(base, -1280, 200, 1280, 1024, 96),
+       {-1280, 200, 0, 1224}, 96},
+      {"lowest DPI", WithMonitor(base, 0, 0, 800, 600, 48), {0, 0, 800, 600}, 48},
+      {"highest DPI", WithMonitor(base, 0, 0, 800, 600, 960), {0, 0, 800, 600}, 960},
+      {"DPI 0", WithMonitor(base, 0, 0, 800, 600, 0), {}, 0},
+      {"DPI 47", WithMonitor(base, 0, 0, 800, 600, 47), {}, 0},
+      {"DPI 961", WithMonitor(base, 0, 0, 800, 600, 961), {}, 0},
+      {"negative DPI", WithMonitor(base, 0, 0, 800, 600, -96), {}, 0},
+      {"zero width", WithMonitor(base, 0, 0, 0, 600, 96), {}, 0},
+      {"negative height", WithMonitor(base, 0, 0, 800, -600, 96), {}, 0},
+      {"right edge past the limit", WithMonitor(base, 32000, 0, 800, 600, 96), {}, 0},
+      {"huge top", WithMonitor(base, 0, 5000000000LL, 800, 600, 96), {}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TWindowPlacement p;
+    ASSERT_TRUE(ValidPlacement(c.stored, p)) << "the window's own values stay usable";
+    EXPECT_EQ(p.Bounds, (TRect{1300, 20, 2300, 720}));
+    EXPECT_EQ(p.Monitor, c.monitor);
+    EXPECT_EQ(p.Dpi, c.dpi);
+  }
+}
+
+TEST(WindowPlacement, PlacesASavedWindowOnItsMonitorAndFollowsAChangeOfItsScaling) {
+  // The primary 1280 x 800 with a 40-pixel taskbar, and a 1480 x 800 monitor right of it.
+  const TRect primary{0, 0, 1280, 800}, second{1280, 0, 2760, 800};
+  const std::vector<TMonitorInfo> both96{Monitor(primary, {0, 0, 1280, 760}, 96, true),
+                                         Monitor(second, second, 96)};
+  const std::vector<TMonitorInfo> secondAt144{Monitor(primary, {0, 0, 1280, 760}, 96, true),
+                                              Monitor(second, second, 144)};
+  const std::vector<TMonitorInfo> primaryOnly{Monitor(primary, {0, 0, 1280, 760}, 96, true)};
+  // The second monitor larger now, its corner where it was, at 120 DPI.
+  const std::vector<TMonitorInfo> secondLarger120{
+      Monitor(primary, {0, 0, 1280, 760}, 96, true),
+      Monitor({1280, 0, 3200, 1200}, {1280, 0, 3200, 1200}, 120)};
+  struct Case {
+    const char* what;
+    TWindowPlacement saved;
+    std::vector<TMonitorInfo> monitors;
+    TRect expected;
+  } cases[] = {
+      {"on the second monitor, no monitor stored: kept there", Saved({1290, 0, 2740, 800}),
+       both96, {1290, 0, 2740, 800}},
+      {"on the second monitor at the same DPI: kept", Saved({1300, 20, 2300, 720}, second, 96),
+       both96, {1300, 20, 2300, 720}},
+      // 20 + (20 * 1.5), 1000 x 700 -> 1500 x 1050, then fitted into the 1480 x 800 work area.
+      {"the second monitor went from 96 to 144: scaled, then fitted",
+       Saved({1300, 20, 2300, 720}, second, 96), secondAt144, {1280, 0, 2760, 800}},
+      {"a small window there from 96 to 144: scaled about the monitor's corner",
+       Saved({1300, 20, 1900, 420}, second, 96), secondAt144, {1310, 30, 2210, 630}},
+      {"and back from 144 to 96", Saved({1310, 30, 2660, 870}, second, 144), both96,
+       {1300, 20, 2200, 580}},
+      {"the same corner, another size and DPI: scaled by the DPI",
+       Saved({1300, 20, 2180, 620}, second, 96), secondLarger120, {1305, 25, 2405, 775}},
+      {"the second monitor gone: fitted into the nearest",
+       Saved({1300, 20, 2300, 720}, second, 144), primaryOnly, {280, 20, 1280, 720}},
+      {"a stored monitor matching none, another DPI: only fitted",
+       Saved({1300, 20, 2300, 720}, {1920, 0, 3840, 1080}, 192), both96, {1300, 20, 2300, 720}},
+      {"on the primary at 96, now 144 there: scaled", Saved({100, 100, 700, 500}, primary, 96),
+       std::vector<TMonitorInfo>{Monitor(primary, {0, 0, 1280, 760}, 144, true)},
+       {150, 150, 1050, 750}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(PlaceOnMonitors(c.saved, c.monitors, kMinW, kMinH), c.expected);
+  }
+}

@@ -160,6 +160,17 @@ void TQuestionAnswerer::Run() {
 
 // ---- Fixture ---------------------------------------------------------------------------------
 
+std::vector<TMonitorInfo> TwoMonitors(uint32_t secondDpi) {
+  TMonitorInfo primary, second;
+  primary.Bounds = kPrimaryBounds;
+  primary.WorkArea = kPrimaryWork;
+  primary.Primary = true;
+  second.Bounds = kSecondBounds;
+  second.WorkArea = kSecondWork;
+  second.Dpi = secondDpi;
+  return {primary, second};
+}
+
 void GameWindowTest::SetUp() {
   EnsureLauncherForms();
   engines = std::make_unique<ScopedScriptedWebEngines>();

@@ -11,6 +11,7 @@
 #include "forms/FrmFullScreen.h"
 #include "forms/FrmLogin.h"
 #include "forms/FrmMain.h"
+#include "platform/Monitors.h"
 #include "platform/ScriptedWebEngine.h"
 
 #include <atomic>
@@ -34,6 +35,14 @@ std::vector<MSG> TakePosted(HWND hwnd);
 void ClickAt(HWND hwnd, int x, int y);
 // The game window's element of that name (not owned), or null.
 TstdUIBase* Element(const wchar_t* name);
+
+// Two monitors side by side for the monitor seam (platform/Monitors.h): the primary 1280 x 800
+// at (0, 0) with a 40-pixel taskbar at the bottom, and right of it a 1480 x 800 one with a
+// 20-pixel bar at the bottom, at `secondDpi`. The second lies beyond the test display: windows
+// can be placed there, the cursor cannot go there.
+constexpr TRect kPrimaryBounds{0, 0, 1280, 800}, kPrimaryWork{0, 0, 1280, 760};
+constexpr TRect kSecondBounds{1280, 0, 2760, 800}, kSecondWork{1280, 0, 2760, 780};
+std::vector<TMonitorInfo> TwoMonitors(uint32_t secondDpi = 96);
 
 // Answers the next message boxes captioned "系统提示" of this process from a helper thread:
 // records each box's text and owner, then presses `answer` (IDOK or IDCANCEL).

@@ -10,6 +10,7 @@
 #include "core/Config.h"
 #include "core/Geometry.h"
 #include "platform/Application.h"
+#include "platform/Monitors.h"
 #include "platform/WindowPlacementStore.h"
 #include "tests/win/GameWindowTestSupport.h"
 #include "tests/win/PlayingLauncher.h"
@@ -26,6 +27,10 @@ namespace {
 
 const wchar_t* const kValueNames[] = {L"WindowLeft", L"WindowTop", L"WindowWidth", L"WindowHeight",
                                       L"WindowMaximized"};
+// Written beside them: the window's monitor and its DPI.
+const wchar_t* const kMonitorValueNames[] = {L"WindowMonitorLeft", L"WindowMonitorTop",
+                                             L"WindowMonitorWidth", L"WindowMonitorHeight",
+                                             L"WindowDpi"};
 
 // The placement store pointed at an empty key of its own for the scope's life.
 class ScopedPlacementKey {
@@ -50,6 +55,17 @@ class ScopedPlacementKey {
   static void SetDwords(int32_t left, int32_t top, int32_t width, int32_t height, int32_t max) {
     const int32_t values[] = {left, top, width, height, max};
     for (int i = 0; i < 5; ++i) Set(kValueNames[i], REG_DWORD, &values[i], 4);
+  }
+  static void SetMonitorDwords(int32_t left, int32_t top, int32_t width, int32_t height,
+                               int32_t dpi) {
+    const int32_t values[] = {left, top, width, height, dpi};
+    for (int i = 0; i < 5; ++i) Set(kMonitorValueNames[i], REG_DWORD, &values[i], 4);
+  }
+  static int32_t Get(const wchar_t* name) {
+    DWORD data = 0, size = sizeof(data);
+    RegGetValueW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str(), name, RRF_RT_REG_DWORD, nullptr,
+                 &data, &size);
+    return static_cast<int32_t>(data);
   }
   static bool Has(const wchar_t* name) {
     return RegGetValueW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str(), name, RRF_RT_ANY,
@@ -146,6 +162,42 @@ TEST(PlacementStore, ReadsBackWhatWasSavedAndNothingFromValuesOfAnotherTypeOrSiz
   EXPECT_TRUE(LoadWindowPlacement(placement));
   ScopedPlacementKey::Set(L"WindowHeight", REG_DWORD, &absurd[0], 4);
   EXPECT_FALSE(LoadWindowPlacement(placement));
+}
+
+TEST(PlacementStore, KeepsTheMonitorAndDpiBesideAndReadsPlacementsWithoutOrWithBadOnes) {
+  ScopedPlacementKey key;
+  TWindowPlacement saved;
+  saved.Bounds = {1300, 20, 2300, 720};
+  saved.Monitor = {1280, 0, 2760, 800};
+  saved.Dpi = 144;
+  ASSERT_TRUE(SaveWindowPlacement(saved));
+  const int32_t expected[] = {1280, 0, 1480, 800, 144};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(ScopedPlacementKey::Get(kMonitorValueNames[i]), expected[i]);
+  TWindowPlacement placement;
+  ASSERT_TRUE(LoadWindowPlacement(placement));
+  EXPECT_EQ(placement.Bounds, saved.Bounds);
+  EXPECT_EQ(placement.Monitor, saved.Monitor);
+  EXPECT_EQ(placement.Dpi, 144u);
+  // Any monitor value missing or of another type: the window's own values still count.
+  for (const wchar_t* name : kMonitorValueNames) {
+    SCOPED_TRACE(testing::Message() << name);
+    ScopedPlacementKey::SetMonitorDwords(1280, 0, 1480, 800, 144);
+    ScopedPlacementKey::Set(name, REG_SZ, L"144", 8);
+    placement = TWindowPlacement();
+    ASSERT_TRUE(LoadWindowPlacement(placement));
+    EXPECT_EQ(placement.Bounds, saved.Bounds);
+    EXPECT_EQ(placement.Dpi, 0u);
+    EXPECT_FALSE(RectNotEmpty(placement.Monitor));
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str(), name);
+    ASSERT_TRUE(LoadWindowPlacement(placement));
+    EXPECT_EQ(placement.Dpi, 0u);
+  }
+  // Saved again without a monitor: no stale monitor values are left for other bounds.
+  ScopedPlacementKey::SetMonitorDwords(1280, 0, 1480, 800, 144);
+  saved.Monitor = {};
+  saved.Dpi = 0;
+  ASSERT_TRUE(SaveWindowPlacement(saved));
+  for (const wchar_t* name : kMonitorValueNames) EXPECT_FALSE(ScopedPlacementKey::Has(name));
 }
 
 TEST_F(GameWindowTest, PlacementIsTheRestoredBoundsWithTheStateFromBeforeFullScreenOrMinimising) {
@@ -300,6 +352,8 @@ class ScopedLauncherPlacement {
   static constexpr const wchar_t* kKey = L"Software\\Orvane\\Launcher";
   static void Clear() {
     for (const wchar_t* name : kValueNames) RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, name);
+    for (const wchar_t* name : kMonitorValueNames)
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, name);
   }
   static bool Read(TWindowPlacement& placement) {
     const std::wstring saved = PlacementRegistryKey;
@@ -350,4 +404,80 @@ TEST(PlacementProcess, TheSecondStartOpensWhereTheFirstWasLeftAndAsMaximisedAsIt
   ASSERT_TRUE(ScopedLauncherPlacement::Read(saved));
   EXPECT_EQ(saved.Bounds, moved);
   EXPECT_TRUE(saved.Maximized);
+}
+
+// ---- Two monitors (through the monitor seam) ------------------------------------------------------
+
+TEST_F(GameWindowTest, APlacementOnTheSecondMonitorReopensThereAtItsSizeAndMaximisedThere) {
+  ScopedPlacementKey key;
+  ScopedFakeMonitors monitors(TwoMonitors());
+  const TRect onSecond{1300, 20, 2750, 720};  // 1450 x 700: wider than the primary
+  {
+    TFreshGameWindow shown;
+    shown.window->Show();
+    shown.window->SetWindowState(TWindowState::wsNormal);
+    shown.window->SetBounds(onSecond.Left, onSecond.Top, onSecond.Width(), onSecond.Height());
+    Pump(5);
+  }
+  TWindowPlacement saved;
+  ASSERT_TRUE(LoadWindowPlacement(saved));
+  EXPECT_EQ(saved.Bounds, onSecond);
+  EXPECT_EQ(saved.Monitor, kSecondBounds);
+  EXPECT_EQ(saved.Dpi, 96u);
+  {
+    TFreshGameWindow fresh;
+    EXPECT_EQ(fresh.window->WindowState(), TWindowState::wsNormal);
+    ExpectBounds(fresh.Bounds(), 1300, 20, 1450, 700);
+    fresh.window->Show();
+    Pump(5);
+    ExpectBounds(fresh.Bounds(), 1300, 20, 1450, 700);
+    // Maximised there at the end of this run.
+    fresh.window->SetWindowState(TWindowState::wsMaximized);
+    Pump(5);
+    ExpectBounds(fresh.Bounds(), kSecondWork.Left, kSecondWork.Top, kSecondWork.Width(),
+                 kSecondWork.Height());
+  }
+  ASSERT_TRUE(LoadWindowPlacement(saved));
+  EXPECT_TRUE(saved.Maximized);
+  EXPECT_EQ(saved.Bounds, onSecond);
+  {
+    TFreshGameWindow fresh;
+    fresh.window->Show();
+    Pump(5);
+    EXPECT_EQ(fresh.window->WindowState(), TWindowState::wsMaximized);
+    ExpectBounds(fresh.Bounds(), kSecondWork.Left, kSecondWork.Top, kSecondWork.Width(),
+                 kSecondWork.Height());
+    fresh.window->SetWindowState(TWindowState::wsNormal);
+    Pump(5);
+    ExpectBounds(fresh.Bounds(), 1300, 20, 1450, 700);
+  }
+}
+
+TEST_F(GameWindowTest, APlacementOnASecondMonitorThatIsGoneOrRescaledIsFitted) {
+  ScopedPlacementKey key;
+  ScopedPlacementKey::SetDwords(1300, 20, 1450, 700, 0);
+  ScopedPlacementKey::SetMonitorDwords(1280, 0, 1480, 800, 96);
+  {
+    SCOPED_TRACE("the second monitor gone: into the primary's work area");
+    TMonitorInfo primary = TwoMonitors()[0];
+    ScopedFakeMonitors one({primary});
+    TFreshGameWindow fresh;
+    ExpectBounds(fresh.Bounds(), 0, 20, 1280, 700);
+  }
+  {
+    SCOPED_TRACE("the second monitor at 150 %: 1.5 times the size, as far from its corner");
+    ScopedPlacementKey::SetDwords(1300, 20, 900, 500, 0);
+    ScopedFakeMonitors rescaled(TwoMonitors(144));
+    TFreshGameWindow fresh;
+    ExpectBounds(fresh.Bounds(), 1310, 30, 1350, 750);
+  }
+  {
+    SCOPED_TRACE("saved by an older version (no monitor): kept where it was");
+    ScopedPlacementKey::SetDwords(1300, 20, 900, 600, 0);
+    for (const wchar_t* name : kMonitorValueNames)
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str(), name);
+    ScopedFakeMonitors rescaled(TwoMonitors(144));
+    TFreshGameWindow fresh;
+    ExpectBounds(fresh.Bounds(), 1300, 20, 900, 600);
+  }
 }
