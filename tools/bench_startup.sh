@@ -54,7 +54,7 @@ echo
 echo "start window on screen: launcher ${launcher_ms} ms, reference ${ref_ms} ms (median of $runs, $WINE_ARCH build under Wine)"
 awk -v a="$launcher_ms" -v b="$ref_ms" -v c="$launcher_min" -v d="$ref_min" -v p="$pair_ratio" \
   'BEGIN{printf "ratio launcher/reference: %.2f of the medians, %.2f median of the ratios of runs taken in turns, %.2f of the fastest runs (%.1f / %.1f ms) (target <= 1.1)\n", a/b, p, c/d, c, d}'
-awk -v s="$exe_bytes" 'BEGIN{printf "exe size (32-bit product, stripped): %d bytes = %.3f MB (bound 0.8 MB)\n", s, s/1000000}'
+awk -v s="$exe_bytes" 'BEGIN{printf "exe size (32-bit product, stripped): %d bytes = %.3f MB (bound 1.5 MB, tools/check-exe.sh)\n", s, s/1000000}'
 awk -v k="$shown_kb" -v r="$ref_shown_kb" \
   'BEGIN{printf "private memory as the window shows: launcher %.1f MB, reference %.1f MB, ratio %.2f (target <= 1.2)\n", k/1024, r/1024, k/r}'
 awk -v k="$private_kb" -v r="$ref_private_kb" \

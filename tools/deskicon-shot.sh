@@ -20,8 +20,15 @@ cleanup() {
 trap cleanup EXIT
 wineserver -p >/dev/null 2>&1 || true
 
+# The launcher reads the shell's list in the shell's pointer size: 64-bit on a 64-bit system (a
+# prefix with syswow64) whatever the launcher's own, so the fake desktop must match the system.
+fake="$winbuild/tests/FakeDesktop.exe"
+if [[ "$WINE_ARCH" == i686 && -d "$WINEPREFIX/drive_c/windows/syswow64" ]]; then
+  fake="$winbuild/tests/FakeDesktopOtherArch.exe"
+  [[ -f "$fake" ]] || build_for_wine FakeDesktopOtherArch
+fi
 caption='KelmoOrvane登陆器'
-"$WINE_LOADER_BIN" "$winbuild/tests/FakeDesktop.exe" '/cmd:icons' '/cmd:bottom' "$caption" \
+"$WINE_LOADER_BIN" "$fake" '/cmd:icons' '/cmd:bottom' "$caption" \
   '回收站' '我的电脑' "$caption" '文档' >/dev/null 2>&1 &
 pids+=($!)
 sleep 3

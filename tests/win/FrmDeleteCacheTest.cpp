@@ -8,6 +8,7 @@
 #include <winioctl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -669,6 +670,25 @@ TEST_F(FrmDeleteCacheTest, LaysOutItsControlsAndShowsCentredOverItsOwner) {
   SendMouse(d.Handle(), WM_LBUTTONDOWN, 280, 100);  // the cancel button
   EXPECT_TRUE(TakePosted(d.Handle()).empty());
   d.Hide();
+}
+
+// The README's picture of the cleaner halfway through 400 files (not a test: disabled, run by
+// tools/shots.sh with CLEANER_SHOT naming the picture's Windows path).
+TEST_F(FrmDeleteCacheTest, DISABLED_Picture) {
+  const char* shot = std::getenv("CLEANER_SHOT");
+  ASSERT_NE(shot, nullptr) << "CLEANER_SHOT names the picture to save";
+  THostFolder cache("cache-picture");
+  for (int i = 0; i < 400; i++) cache.Add(L"f" + std::to_wstring(i) + L".js");
+  cacheValue_.Set(REG_SZ, cache.Path());
+  TProgressProbe probe(*dialog_);
+  bool saved = false;
+  probe.onPosition = [&](const TProgressProbe::TReading& r) {
+    if (r.label != L"正在清除缓存...(181/400)") return;
+    testsupport::PumpFor(300);
+    saved = SaveWindowPng(dialog_->Handle(), Widen(shot));
+  };
+  RunCleaner();
+  EXPECT_TRUE(saved);
 }
 
 }  // namespace
