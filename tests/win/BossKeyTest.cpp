@@ -137,6 +137,50 @@ LRESULT SendOrder(WPARAM order, LPARAM sender) {
   return SendMessageW(FFrmBrowser->Handle(), TBossKey::PeerMessage(), order, sender);
 }
 
+// Presses and releases Ctrl+Alt+B as the player does: the system gives it to whichever window
+// holds the keys.
+void PressBossKey() {
+  const WORD keys[] = {VK_CONTROL, VK_MENU, 'B'};
+  INPUT input[6] = {};
+  for (int i = 0; i < 3; ++i) {
+    input[i].type = INPUT_KEYBOARD;
+    input[i].ki.wVk = keys[i];
+    input[5 - i].type = INPUT_KEYBOARD;
+    input[5 - i].ki.wVk = keys[i];
+    input[5 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  SendInput(6, input, sizeof(INPUT));
+}
+
+// Waits (handling sent messages) until `done` holds or `ms` pass; true when it held.
+template <class F>
+bool WaitUntil(F done, DWORD ms = 10000) {
+  TStopwatch watch;
+  while (!done()) {
+    if (watch.Ms() > ms) return false;
+    WaitHandlingSent(50);
+  }
+  return true;
+}
+
+// Nobody holds Ctrl+Alt+B right now (tried and let go at once).
+bool KeysFree() {
+  TKeyHolder probe;
+  return probe.Take();
+}
+
+HWND WindowOf(const TChildProcess& process, const wchar_t* className) {
+  for (const TWindowInfo& w : process.Windows())
+    if (w.className == className) return w.handle;
+  return nullptr;
+}
+
+bool ShowsWindowOf(const TChildProcess& process, const wchar_t* className) {
+  for (const TWindowInfo& w : process.Windows())
+    if (w.className == className && w.visible) return true;
+  return false;
+}
+
 }  // namespace
 
 TEST(HotKey, MatchesExactlyTheModifiersAndTheKeyItCarries) {
@@ -511,4 +555,99 @@ TEST(BossKeyProcess, ALauncherThatFindsTheKeyTakenRunsOnAndStillAnswersThePosted
   while (!IsWindowVisible(game) && watch.Ms() < 10000) WaitHandlingSent(50);
   EXPECT_TRUE(IsWindowVisible(game));
   EXPECT_TRUE(launcher.Quit());
+}
+
+// Two launchers, each with its own game window (as the add-account dialog's 否 or a second start
+// from the shortcut make them): the first holds the keys, and one press hides both, the next shows
+// both. A press that reaches the other one (posted to it) does the same to both.
+TEST(BossKeyProcess, OnePressHidesAndShowsEveryLauncherWhicheverHoldsTheKey) {
+  if (!KeysFree()) GTEST_SKIP() << "another program holds Ctrl+Alt+B";
+  TPlayingLauncher first;
+  HWND firstGame = first.GameWindow();
+  ASSERT_NE(firstGame, nullptr);
+  ASSERT_FALSE(KeysFree()) << "the first launcher should hold the keys";
+  TPlayingLauncher second;
+  HWND secondGame = second.GameWindow();
+  ASSERT_NE(secondGame, nullptr);
+
+  PressBossKey();
+  EXPECT_TRUE(WaitUntil([&] { return first.VisibleWindows() == 0; })) << "the holder";
+  EXPECT_TRUE(WaitUntil([&] { return second.VisibleWindows() == 0; }))
+      << "the launcher without the keys stays visible";
+  PressBossKey();
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(firstGame) && IsWindowVisible(secondGame); }));
+  EXPECT_TRUE(IsMaximized(firstGame));
+  EXPECT_TRUE(IsMaximized(secondGame));
+
+  // The keys posted to the one that does not hold them: both go, both come back.
+  PostMessageW(secondGame, WM_HOTKEY, TBossKey::kHotKeyId, kBossKey);
+  EXPECT_TRUE(WaitUntil([&] { return first.VisibleWindows() == 0 && second.VisibleWindows() == 0; }));
+  PressBossKey();
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(firstGame) && IsWindowVisible(secondGame); }));
+  EXPECT_TRUE(first.Quit());
+  EXPECT_TRUE(second.Quit());
+}
+
+// The holder ends: the launcher still running takes the keys over, and the key works there.
+TEST(BossKeyProcess, TheKeyPassesToARunningLauncherWhenItsHolderEnds) {
+  if (!KeysFree()) GTEST_SKIP() << "another program holds Ctrl+Alt+B";
+  TPlayingLauncher first;
+  ASSERT_NE(first.GameWindow(), nullptr);
+  TPlayingLauncher second;
+  HWND secondGame = second.GameWindow();
+  ASSERT_NE(secondGame, nullptr);
+  ASSERT_FALSE(KeysFree());
+  ASSERT_TRUE(first.Quit());
+  // Taken over at once; a probe that finds the keys free for a few seconds means nobody did.
+  EXPECT_TRUE(WaitUntil([&] { return !KeysFree(); }, 5000)) << "nobody took the keys over";
+  PressBossKey();
+  EXPECT_TRUE(WaitUntil([&] { return second.VisibleWindows() == 0; }));
+  PressBossKey();
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(secondGame) != FALSE; }));
+  EXPECT_TRUE(second.Quit());
+  EXPECT_TRUE(WaitUntil([&] { return KeysFree(); }, 5000));
+}
+
+// The game window hidden without an icon, the start window showing; the key hides everything;
+// then a second account hands its game over and ends. The key brings back the game (not the
+// start window, as for a game started there).
+TEST(BossKeyProcess, AGameHandedOverWhileEverythingIsHiddenShowsWhenTheKeyBringsItBack) {
+  if (!KeysFree()) GTEST_SKIP() << "another program holds Ctrl+Alt+B";
+  TChildProcess first;
+  ASSERT_TRUE(first.Start(HostPath(SCRIPTED_LAUNCHER_EXE), L""));
+  ASSERT_TRUE(WaitUntil([&] { return ShowsWindowOf(first, L"TFFrmMain") &&
+                                     ShowsWindowOf(first, L"TFFrmLogin") &&
+                                     WindowOf(first, L"TFFrmBrowser"); }, 30000));
+  HWND game = WindowOf(first, L"TFFrmBrowser");
+  ASSERT_FALSE(IsWindowVisible(game));
+  ASSERT_TRUE(WaitUntil([&] { return !KeysFree(); }));
+  PressBossKey();
+  ASSERT_TRUE(WaitUntil([&] {
+    for (const TWindowInfo& w : first.Windows())
+      if (w.visible) return false;
+    return true;
+  }));
+
+  SetEnvironmentVariableW(
+      L"LAUNCHER_TEST_APP_COMMAND",
+      L"app://loadgame:%E7%8E%A9%E5%AE%B6%E4%BA%8C|http://127.0.0.1:1/orvane/game.php?sid=2");
+  TChildProcess second;
+  const bool started = second.Start(
+      HostPath(SCRIPTED_LAUNCHER_EXE),
+      L"|Type=NewAccount|FromHandle=" +
+          std::to_wstring(static_cast<int32_t>(reinterpret_cast<intptr_t>(game))) + L"|");
+  SetEnvironmentVariableW(L"LAUNCHER_TEST_APP_COMMAND", nullptr);
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(WaitUntil([&] { return !second.Running(); }, 30000)) << "the hand-over was not taken";
+  EXPECT_FALSE(IsWindowVisible(game)) << "everything stays hidden until the key";
+
+  PressBossKey();
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(game) != FALSE; }))
+      << "the game handed over while hidden was lost";
+  WaitHandlingSent(200);
+  EXPECT_FALSE(ShowsWindowOf(first, L"TFFrmMain"));
+  EXPECT_FALSE(ShowsWindowOf(first, L"TFFrmLogin"));
+  // Ends the launcher's own way (its start window closes).
+  PostMessageW(WindowOf(first, L"TFFrmMain"), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(first.WaitExit(20000));
 }
