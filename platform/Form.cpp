@@ -20,8 +20,9 @@ TForm::TForm(std::wstring className) : className_(std::move(className)) {}
 
 TForm::~TForm() {
   if (handle_) {
-    // The window must not call back into a half-destroyed object.
+    // The window must not call back into a half-destroyed object, nor a hold end show it.
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    TWindowsHider::NoteHide(handle_);
     DestroyWindow(handle_);
   }
 }
