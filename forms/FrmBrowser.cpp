@@ -272,6 +272,11 @@ LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (TrayIcon.HandleMessage(msg, wParam) && msg != WM_ENDSESSION && hiddenInTray &&
       !TrayIcon.Present())
     RestoreFromTray();
+  if (msg == TBossKey::PeerMessage() && msg != 0) {
+    LRESULT answer = 0;
+    if (BossKey.HandlePeerMessage(wParam, lParam, answer)) AfterBossKey();
+    return answer;
+  }
   switch (msg) {
     case WM_SIZE: {
       LRESULT result = TForm::WndProc(msg, wParam, lParam);
@@ -309,14 +314,18 @@ LRESULT TFFrmBrowser::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       NoteRestoredBounds();
       break;
     case WM_HOTKEY:
-      // Back from the boss key without the icon it was hidden in: the game comes back instead.
-      if (BossKey.HandleHotKey(lParam) && BossKey.IconLost() && !Visible()) RestoreFromTray();
+      if (BossKey.HandleHotKey(lParam)) AfterBossKey();
       return 0;
     case WM_ENDSESSION:
       if (wParam) SavePlacement();  // the process may be ended without its destructors
       break;
   }
   return TForm::WndProc(msg, wParam, lParam);
+}
+
+void TFFrmBrowser::AfterBossKey() {
+  // Back from the boss key without the icon it was hidden in: the game comes back instead.
+  if (!BossKey.Hidden() && BossKey.IconLost() && !Visible()) RestoreFromTray();
 }
 
 void TFFrmBrowser::WMSize(WPARAM kind) {

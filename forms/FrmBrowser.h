@@ -12,7 +12,8 @@
 // page's zoom).
 //
 // It opens with the placement saved when the launcher last ended (FrmBrowserPlacement.cpp), and
-// holds the boss key Ctrl+Alt+B while it exists (services/BossKey.h).
+// takes part in the boss key Ctrl+Alt+B of every launcher, holding the keys when it is first
+// (services/BossKey.h).
 //
 // Created hidden with the other launcher windows; shown when a game starts, hidden when its last
 // tab closes or when it goes to the notification area. Never freed while the program runs.
@@ -168,6 +169,8 @@ class TFFrmBrowser : public TForm {
   void WMPaint();
   CachedSolidBrush FormBrush, BorderBrush;  // the paint's
   void WMNotifyIcon(LPARAM lParam);
+  // After the boss key hid or showed everything (a press here or another launcher's order).
+  void AfterBossKey();
   // Gives the (hidden) window the placement saved at the last exit, fitted to today's screens;
   // false when none was saved or it cannot be used.
   bool ApplySavedPlacement();

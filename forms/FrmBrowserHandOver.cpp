@@ -27,8 +27,12 @@ LRESULT TFFrmBrowser::WMCopyData(WPARAM wParam, LPARAM lParam) {
   return ReceiveHandOver(TabSet.get(), wParam, lParam, [this] {
     // Hidden in the tray, the game stays hidden. Hidden without an icon (its last tab closed, the
     // start window back) the new account would play unseen: come up as a game start does.
-    // Hidden by the boss key, everything stays hidden until the player brings it back.
-    if (Visible() || TrayIcon.Present() || BossKey.Hidden()) return;
+    // Hidden by the boss key, it is as the window was when the key was pressed, and what is done
+    // here shows when the player brings everything back (the forms wait for the key).
+    const bool shownOrInTray = BossKey.Hidden()
+                                   ? BossKey.Windows().WillShow(Handle()) || BossKey.IconHidden()
+                                   : Visible() || TrayIcon.Present();
+    if (shownOrInTray) return;
     Show();
     if (FFrmLogin) FFrmLogin->Hide();
     if (FFrmMain) FFrmMain->Hide();

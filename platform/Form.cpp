@@ -1,6 +1,7 @@
 #include "platform/Form.h"
 
 #include "platform/Application.h"
+#include "platform/WindowsHider.h"
 
 namespace {
 // The window property that names a window's form.
@@ -19,8 +20,9 @@ TForm::TForm(std::wstring className) : className_(std::move(className)) {}
 
 TForm::~TForm() {
   if (handle_) {
-    // The window must not call back into a half-destroyed object.
+    // The window must not call back into a half-destroyed object, nor a hold end show it.
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
+    TWindowsHider::NoteHide(handle_);
     DestroyWindow(handle_);
   }
 }
@@ -205,6 +207,8 @@ void TForm::RunFirstShow() {
 
 void TForm::Show() {
   if (!handle_) return;
+  // Everything held hidden (the boss key): the form shows when the hold ends.
+  if (TWindowsHider::DeferShow(handle_, [this] { Show(); })) return;
   if (!shownOnce_ && Position == TPosition::poScreenCenter) CenterOnScreen();
   shownOnce_ = true;
   RunFirstShow();
@@ -219,6 +223,7 @@ void TForm::Show() {
 
 void TForm::ShowNoActivate() {
   if (!handle_) return;
+  if (TWindowsHider::DeferShow(handle_, [this] { ShowNoActivate(); })) return;
   if (!shownOnce_ && Position == TPosition::poScreenCenter) CenterOnScreen();
   shownOnce_ = true;
   RunFirstShow();
@@ -258,7 +263,9 @@ void TForm::SetWindowState(TWindowState state) {
 }
 
 void TForm::Hide() {
-  if (handle_) ShowWindow(handle_, SW_HIDE);
+  if (!handle_) return;
+  TWindowsHider::NoteHide(handle_);  // held hidden: it stays hidden when the hold ends
+  ShowWindow(handle_, SW_HIDE);
 }
 
 bool TForm::Visible() const { return handle_ && IsWindowVisible(handle_); }

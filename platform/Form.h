@@ -69,6 +69,8 @@ class TForm {
   // Makes the form visible without activating it or raising it above other windows.
   void ShowNoActivate();
   void Hide();
+  // While every window of the process is held hidden (platform/WindowsHider.h), Show and
+  // ShowNoActivate are done when the hold ends, and Hide keeps the form from coming back then.
   bool Visible() const;
   // Posts nothing: sends WM_CLOSE, which runs the close steps.
   void Close();

@@ -17,6 +17,7 @@
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 #include "platform/WindowPlacementStore.h"
+#include "services/BossKey.h"
 
 namespace {
 
@@ -57,6 +58,9 @@ int RunTests(int argc, char** argv) {
   // launchers that tests start look for theirs.
   PlacementRegistryKey =
       L"Software\\Orvane\\LauncherTests\\" + std::to_wstring(GetCurrentProcessId());
+  // Likewise the game windows made here hear the boss key only among themselves, never from the
+  // launchers that tests start (nor do those hide this program's windows).
+  BossKeyMessageName = L"Orvane.LauncherTests.BossKey." + std::to_wstring(GetCurrentProcessId());
   const int result = RUN_ALL_TESTS();
   RegDeleteTreeW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str());
   return result;
