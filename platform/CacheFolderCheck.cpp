@@ -137,7 +137,8 @@ const GUID kKnownUserFolders[] = {
     {0xbfb9d5e0, 0xc6a9, 0x404c, {0xb2, 0xb2, 0xae, 0x6d, 0xb6, 0xaf, 0x49, 0x68}},  // Links
     {0x7d1d3a04, 0xdebb, 0x4115, {0x95, 0xcf, 0x2f, 0x29, 0xda, 0x29, 0x20, 0xda}},  // Searches
     {0xdfdf76a2, 0xc82a, 0x4d63, {0x90, 0x6a, 0x56, 0x44, 0xac, 0x45, 0x73, 0x85}},  // Public
-    {0x3d644c9b, 0x1fb8, 0x4f30, {0x9b, 0x45, 0xf6, 0x70, 0x23, 0x5f, 0x79, 0xc0}},  // Public Downloads
+    // Public Downloads
+    {0x3d644c9b, 0x1fb8, 0x4f30, {0x9b, 0x45, 0xf6, 0x70, 0x23, 0x5f, 0x79, 0xc0}},
 };
 
 // The player's folders as the shell and the environment spell them.
@@ -192,31 +193,6 @@ std::vector<std::wstring> WithFinalPaths(const std::vector<std::wstring>& spelle
     }
   }
   return folders;
-}
-
-// True when `finalPath` or a folder above it is one of the player's folders by identity, however
-// either is spelled (short names, links to it, another drive letter for the same place).
-bool InUserFolderByIdentity(const std::wstring& finalPath) {
-  std::vector<TFileId> ids;
-  for (const std::wstring& spelled : SpelledUserFolders()) {
-    TFileHandle folder(OpenForAttributes(spelled, false));
-    TFileId id;
-    DWORD attributes = 0;
-    if (folder.valid() && IdOf(folder.get(), id, attributes)) ids.push_back(id);
-  }
-  std::wstring path = WithoutTrailingSeparator(finalPath);
-  for (int depth = 0; !ids.empty() && !path.empty() && depth < 64; depth++) {
-    TFileHandle folder(OpenForAttributes(path, false));
-    TFileId id;
-    DWORD attributes = 0;
-    if (folder.valid() && IdOf(folder.get(), id, attributes))
-      for (const TFileId& user : ids)
-        if (user == id) return true;
-    const size_t cut = path.find_last_of(L'\\');
-    if (cut == std::wstring::npos || cut < 2 || path.size() <= 3) break;
-    path = path.substr(0, cut == 2 && path[1] == L':' ? 3 : cut);
-  }
-  return false;
 }
 
 }  // namespace
@@ -298,8 +274,9 @@ TCacheFolderVerdict CheckCacheFolder(const std::wstring& folder, std::wstring& f
       if (protectedId == id) return TCacheFolderVerdict::Refused;
   // Harmless to the system; but only the browser's own cache is emptied, never a folder of the
   // player's, whatever the registry says the cache is.
-  if (!IsBrowserCacheFolder(compared, ReportedCacheFolders(), UserFolders()) ||
-      InUserFolderByIdentity(final))
+  // The player's folders are compared by their final paths too, so a folder named through a link
+  // or a share is still known.
+  if (!IsBrowserCacheFolder(compared, ReportedCacheFolders(), UserFolders()))
     return TCacheFolderVerdict::NotTheCache;
   finalPath = final;
   if (finalPath.back() != L'\\') finalPath += L'\\';

@@ -8,8 +8,9 @@
 //
 // Then it must be the browser's cache: its final path carries the name the system gives that
 // folder or is where WinINet keeps its content, and is none of the player's own folders (Pictures,
-// Downloads, Documents, OneDrive, ProgramData, ...), nor in one, nor above one. Anything else is
-// left to the cleaner's cache-entry pass, which deletes only what WinINet lists.
+// Downloads, Documents, OneDrive, ProgramData, ...), nor in one, nor above one, as they are spelled
+// and by their final paths. Anything else is left to the cleaner's cache-entry pass, which deletes
+// only what WinINet lists.
 #pragma once
 
 #include <windows.h>

@@ -734,7 +734,9 @@ TEST_F(FrmDeleteCachePlayerFoldersTest, NothingOfThePlayersIsDeletedWhereverTheC
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     cacheValue_.Set(REG_SZ, c.value);
-    if (c.read) EXPECT_FALSE(GetInternetCacheDir().empty());
+    if (c.read) {
+      EXPECT_FALSE(GetInternetCacheDir().empty());
+    }
     const std::wstring url = Unique(L"player-folder.js");
     ASSERT_TRUE(PutInCache(url));
     const std::set<std::wstring> before = PlainEntryUrls();
@@ -753,6 +755,32 @@ TEST_F(FrmDeleteCachePlayerFoldersTest, NothingOfThePlayersIsDeletedWhereverTheC
   }
   DeleteFileW(sharedFile.c_str());
   RemoveDirectoryW(sharedCache.c_str());
+}
+
+// The shell names Pictures through a share back to this machine, the cache value names a folder in
+// it by its drive: the two spellings share nothing, but the folder is the same one (its final
+// path tells).
+TEST_F(FrmDeleteCachePlayerFoldersTest, APlayersFolderNamedThroughAShareIsStillThePlayers) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "the share is made in the Wine prefix";
+  wchar_t prefix[1024] = {};
+  const DWORD n = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
+  ASSERT_TRUE(n > 0 && n < 1024) << "WINEPREFIX is not set";
+  const std::string unc = Narrow(prefix) + "/dosdevices/unc/localhost";
+  ASSERT_TRUE(
+      RunHostCommand("/bin/mkdir -p " + unc + " && /bin/ln -sfn ../../z: '" + unc + "/Z$'"));
+  const std::wstring viaShare = L"\\\\localhost\\Z$" + pictures_.Path().substr(2);
+  const bool reachable = Exists(viaShare + L"holiday.jpg");
+  if (reachable) {
+    picturesValue_.Set(REG_SZ, viaShare);
+    cacheValue_.Set(REG_SZ, pictures_.At(L"INetCache"));
+    EXPECT_FALSE(GetInternetCacheDir().empty());
+    ASSERT_TRUE(PutInCache(Unique(L"share.js")));  // the entry pass has something to report
+    const TMessageBoxView box = RunCleaner();
+    EXPECT_EQ(box.caption, kAppTitle) << "not the cache-entry pass: " << Narrow(box.text);
+    EXPECT_EQ(Snapshot(), initial_);
+  }
+  RunHostCommand("/bin/rm -f '" + unc + "/Z$'");
+  ASSERT_TRUE(reachable) << Narrow(viaShare) << " does not reach the folder";
 }
 
 // The browser's cache where it usually lies, in Local AppData (a folder the cleaner never empties
@@ -792,9 +820,9 @@ TEST_F(FrmDeleteCachePlayerFoldersTest, TheBrowsersCacheIsStillEmptiedBesideTheP
   EXPECT_EQ(drive_.Files(), initial_[4]);
 }
 
-// WinINet says where it keeps its content: a folder the cleaner takes for the cache, whatever it
-// is called, and the one that holds the files WinINet writes.
-TEST_F(FrmDeleteCachePlayerFoldersTest, WinINetsOwnContentFolderIsKnownAndHoldsItsFiles) {
+// WinINet says where it keeps its content: the folder that holds the files WinINet writes, which
+// the cleaner takes for the cache whatever it is called (under Wine it is "...\\Content.IE5").
+TEST_F(FrmDeleteCachePlayerFoldersTest, WinINetsOwnContentFolderIsTheCacheWhateverItIsCalled) {
   const std::vector<std::wstring> reported = ReportedCacheFolders();
   ASSERT_FALSE(reported.empty()) << "WinINet reports no content folder";
   const std::wstring url = Unique(L"reported.js");
@@ -815,6 +843,16 @@ TEST_F(FrmDeleteCachePlayerFoldersTest, WinINetsOwnContentFolderIsKnownAndHoldsI
     inside = inside || upper.compare(0, folder.size(), folder) == 0;
   }
   EXPECT_TRUE(inside) << Narrow(file) << " lies in none of " << Narrow(reported[0]);
+  std::wstring finalPath;
+  EXPECT_EQ(CheckCacheFolder(reported[0], finalPath), TCacheFolderVerdict::Safe)
+      << Narrow(reported[0]);
+  // A folder beside it, of another name, is not the cache.
+  std::wstring beside = reported[0];
+  if (beside.back() == L'\\') beside.pop_back();
+  beside += L"-other-" + std::to_wstring(GetCurrentProcessId());
+  ASSERT_TRUE(CreateDirectoryW(beside.c_str(), nullptr));
+  EXPECT_EQ(CheckCacheFolder(beside, finalPath), TCacheFolderVerdict::NotTheCache);
+  RemoveDirectoryW(beside.c_str());
   // And the player's folders the test named are among the user folders, spelled as named.
   const std::vector<std::wstring> user = UserFolders();
   for (const THostFolder* f : {&pictures_, &downloads_, &documents_, &oneDrive_}) {
