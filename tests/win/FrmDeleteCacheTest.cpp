@@ -1,7 +1,9 @@
 // The cache cleaner dialog against a real cache folder made by each test (named in the test
 // prefix's registry) and against the real URL cache: what it deletes and keeps, what it shows
 // while it runs, its message boxes (read and answered on screen), cancelling, links that lead
-// out of the folder, refused folders, its layout and its drag.
+// out of the folder, refused folders, the player's own folders (never emptied, whatever the
+// registry says the cache is), its layout and its drag. A cache folder is made under one of the
+// names the system gives it ("INetCache", "Temporary Internet Files").
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <wininet.h>
