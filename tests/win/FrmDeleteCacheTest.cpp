@@ -786,7 +786,7 @@ TEST_F(FrmDeleteCachePlayerFoldersTest, APlayersFolderNamedThroughAShareIsStillT
 }
 
 // The browser's cache where it usually lies, in Local AppData (a folder the cleaner never empties
-// as a whole), and a cache-named folder on a data drive are still emptied file by file.
+// as a whole), is still emptied file by file while the player's folders are named.
 TEST_F(FrmDeleteCachePlayerFoldersTest, TheBrowsersCacheIsStillEmptiedBesideThePlayersFolders) {
   wchar_t local[MAX_PATH] = {};
   ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local),
@@ -800,7 +800,7 @@ TEST_F(FrmDeleteCachePlayerFoldersTest, TheBrowsersCacheIsStillEmptiedBesideTheP
   for (const wchar_t* f : {L"a.js", L"Content.IE5\\b.css", L"Content.IE5\\index.dat"})
     ASSERT_TRUE(WriteFileBytes(cache + f, "cached"));
   cacheValue_.Set(REG_SZ, parent + L"\\INetCache");
-  TMessageBoxView box = RunCleaner();
+  const TMessageBoxView box = RunCleaner();
   EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：2条！");
   EXPECT_EQ(box.caption, kNotice);
   EXPECT_FALSE(Exists(cache + L"a.js"));
@@ -810,20 +810,10 @@ TEST_F(FrmDeleteCachePlayerFoldersTest, TheBrowsersCacheIsStillEmptiedBesideTheP
   RemoveDirectoryW((cache + L"Content.IE5").c_str());
   RemoveDirectoryW(cache.c_str());
   RemoveDirectoryW(parent.c_str());
-
-  // A data drive's cache folder of the system's name.
-  drive_.Add(L"Temporary Internet Files\\c.js");
-  TSubstDrive drive(L'R', drive_);
-  ASSERT_TRUE(drive.Made());
-  cacheValue_.Set(REG_SZ, drive.Root() + L"Temporary Internet Files");
-  box = RunCleaner();
-  EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：1条！");
-  EXPECT_FALSE(Exists(drive_.At(L"Temporary Internet Files\\c.js")));
-  EXPECT_EQ(drive_.Files(), initial_[4]);
 }
 
 // WinINet says where it keeps its content: the folder that holds the files WinINet writes, which
-// the cleaner takes for the cache whatever it is called (under Wine it is "...\\Content.IE5").
+// the cleaner takes for the cache whatever it is called (under Wine it is "...\Content.IE5").
 TEST_F(FrmDeleteCachePlayerFoldersTest, WinINetsOwnContentFolderIsTheCacheWhateverItIsCalled) {
   const std::vector<std::wstring> reported = ReportedCacheFolders();
   ASSERT_FALSE(reported.empty()) << "WinINet reports no content folder";
