@@ -62,6 +62,36 @@ bool IsSafeCacheFolder(const std::wstring& folder,
   return true;
 }
 
+namespace {
+
+// True when one of the two parsed paths begins the other: the same folder, or one inside the other.
+bool NestedOrSame(const std::vector<std::wstring>& a, const std::vector<std::wstring>& b) {
+  const size_t n = std::min(a.size(), b.size());
+  return std::equal(a.begin(), a.begin() + n, b.begin());
+}
+
+}  // namespace
+
+bool IsBrowserCacheFolder(const std::wstring& folder,
+                          const std::vector<std::wstring>& reportedCaches,
+                          const std::vector<std::wstring>& userFolders) {
+  const std::vector<std::wstring> parts = ParsePath(folder);
+  if (parts.size() < 2) return false;  // relative, or a drive or share root
+  for (size_t i = 1; i < parts.size(); i++)
+    if (parts[i] == L"." || parts[i] == L"..") return false;
+  // The names the system gives the folder (Windows 7 and before; Windows 8 and later).
+  bool isCache = parts.back() == L"temporary internet files" || parts.back() == L"inetcache";
+  for (size_t i = 0; !isCache && i < reportedCaches.size(); i++)
+    isCache = ParsePath(reportedCaches[i]) == parts;
+  if (!isCache) return false;
+  // The player's own folders, whatever the cache is called: never in one, never holding one.
+  for (const std::wstring& user : userFolders) {
+    const std::vector<std::wstring> other = ParsePath(user);
+    if (!other.empty() && NestedOrSame(parts, other)) return false;
+  }
+  return true;
+}
+
 bool IsFullyQualifiedPath(const std::wstring& path) { return !ParsePath(path).empty(); }
 
 std::wstring StripFinalPathPrefix(const std::wstring& path) {

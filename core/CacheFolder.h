@@ -6,6 +6,10 @@
 // drive root, a relative path or a system folder (or a folder above one) must never reach it. The
 // spelling alone does not tell where a folder lies (short names, links, shares back to this
 // machine): the caller judges the final path of the opened folder too (platform/CacheFolderCheck).
+//
+// Being harmless to empty is not enough: the cleaner empties only a folder that is the browser's
+// cache (IsBrowserCacheFolder). A registry value pointing at the player's pictures, downloads or
+// documents names no system folder, yet emptying it would destroy the player's own files.
 #pragma once
 
 #include <string>
@@ -18,6 +22,16 @@
 // separator does not matter.
 bool IsSafeCacheFolder(const std::wstring& folder,
                        const std::vector<std::wstring>& protectedFolders);
+
+// True when the file pass may empty `folder` (a final path in its ordinary form, as for
+// IsSafeCacheFolder): it is no root and holds no "." or ".." step; it is the browser's cache, its
+// last step being a name the system gives that folder ("Temporary Internet Files", "INetCache")
+// or the folder being one of `reportedCaches` (where WinINet says it keeps its content); and it is
+// none of `userFolders` (the player's own folders: Pictures, Downloads, Documents, ...), lies in
+// none of them and holds none of them. Same letter-case and separator rules as IsSafeCacheFolder.
+bool IsBrowserCacheFolder(const std::wstring& folder,
+                          const std::vector<std::wstring>& reportedCaches,
+                          const std::vector<std::wstring>& userFolders);
 
 // True for "X:\..." and "\\server\share..." (not for "\\?\" or "\\.\" device paths): a path that
 // names the same place whatever the current drive and folder are.

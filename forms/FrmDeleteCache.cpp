@@ -234,10 +234,12 @@ void TFFrmDeleteCache::FilePass(const std::wstring& folder) {
   searchCount_ = 0;
   // Judged again as it is now, by where it really lies; the search and the deletion then work
   // below that final path only. A folder that has become a link or a protected place since it
-  // was read is treated as an unknown folder.
+  // was read, or that is not the browser's cache (the player's pictures, downloads, ...), is
+  // treated as an unknown folder: only what WinINet lists as its cache is deleted then.
   std::wstring finalRoot;
   switch (CheckCacheFolder(folder, finalRoot)) {
-    case TCacheFolderVerdict::Refused: return CacheEntryPass();
+    case TCacheFolderVerdict::Refused:
+    case TCacheFolderVerdict::NotTheCache: return CacheEntryPass();
     case TCacheFolderVerdict::Missing: break;  // nothing to find
     case TCacheFolderVerdict::Safe: CollectFiles(finalRoot, L"*.*"); break;
   }

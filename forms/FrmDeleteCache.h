@@ -6,8 +6,10 @@
 // run happens on the user-interface thread inside CleanCache and handles waiting messages as it
 // goes, so the dialog repaints, can be dragged, and both of its buttons cancel at any point.
 //
-// The file pass never leaves the folder: the folder is judged by where it really lies (not a
-// link itself, not a protected folder or one above it: platform/CacheFolderCheck.h), the search
+// The file pass runs only in the browser's own cache and never leaves it: the folder is judged by
+// where it really lies (not a link itself, not a protected folder or one above it, named as the
+// system names the cache or where WinINet keeps it, none of the player's folders nor in one:
+// platform/CacheFolderCheck.h); any other folder gets the cache-entry pass. The search
 // does not descend into reparse points (junctions, symbolic links), and a file is deleted only
 // through a handle of the file itself whose resolved path lies in the folder (never what a link
 // points to). Both passes report the number of files (entries) actually deleted, 0 included;

@@ -112,6 +112,89 @@ std::wstring ComparedForm(const std::wstring& path) {
   return Upper(local);
 }
 
+// WinINet's cache configuration record and the flag that asks for the content cache's path, as
+// the system declares them (in a header that needs the security headers too).
+struct TCachePathEntry {
+  wchar_t CachePath[MAX_PATH];
+  DWORD CacheSize;
+};
+struct TCacheConfigInfo {
+  DWORD StructSize, Container, Quota, Reserved4;
+  BOOL PerUser;
+  DWORD SyncMode, NumCachePaths;
+  TCachePathEntry Paths[1];
+  DWORD NormalUsage, ExemptUsage;
+};
+const DWORD kCacheConfigContentPaths = 0x00000100;
+
+// The player's folders that the shell names by a known-folder id (Windows Vista and later; looked
+// up at run time, since older shells and some Wine versions lack the function).
+const GUID kKnownUserFolders[] = {
+    {0x374de290, 0x123f, 0x4565, {0x91, 0x64, 0x39, 0xc4, 0x92, 0x5e, 0x46, 0x7b}},  // Downloads
+    {0xa52bba46, 0xe9e1, 0x435f, {0xb3, 0xd9, 0x28, 0xda, 0xa6, 0x48, 0xc0, 0xf6}},  // OneDrive
+    {0x4c5c32ff, 0xbb9d, 0x43b0, {0xb5, 0xb4, 0x2d, 0x72, 0xe5, 0x4e, 0xaa, 0xa4}},  // Saved Games
+    {0x56784854, 0xc6cb, 0x462b, {0x81, 0x69, 0x88, 0xe3, 0x50, 0xac, 0xb8, 0x82}},  // Contacts
+    {0xbfb9d5e0, 0xc6a9, 0x404c, {0xb2, 0xb2, 0xae, 0x6d, 0xb6, 0xaf, 0x49, 0x68}},  // Links
+    {0x7d1d3a04, 0xdebb, 0x4115, {0x95, 0xcf, 0x2f, 0x29, 0xda, 0x29, 0x20, 0xda}},  // Searches
+    {0xdfdf76a2, 0xc82a, 0x4d63, {0x90, 0x6a, 0x56, 0x44, 0xac, 0x45, 0x73, 0x85}},  // Public
+    // Public Downloads
+    {0x3d644c9b, 0x1fb8, 0x4f30, {0x9b, 0x45, 0xf6, 0x70, 0x23, 0x5f, 0x79, 0xc0}},
+};
+
+// The player's folders as the shell and the environment spell them.
+std::vector<std::wstring> SpelledUserFolders() {
+  std::vector<std::wstring> folders;
+  wchar_t path[MAX_PATH] = {};
+  if (const TShellApi* shell = Shell32()) {
+    for (int csidl : {CSIDL_DESKTOPDIRECTORY, CSIDL_PERSONAL, CSIDL_MYPICTURES, CSIDL_MYMUSIC,
+                      CSIDL_MYVIDEO, CSIDL_FAVORITES, CSIDL_COMMON_APPDATA,
+                      CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_COMMON_DOCUMENTS,
+                      CSIDL_COMMON_PICTURES, CSIDL_COMMON_MUSIC, CSIDL_COMMON_VIDEO})
+      if (shell->SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) == S_OK)
+        folders.push_back(path);
+  }
+  using TGetKnownFolderPath = HRESULT(WINAPI*)(const GUID&, DWORD, HANDLE, PWSTR*);
+  static const TGetKnownFolderPath getKnownFolderPath = [] {
+    const HMODULE shell32 = LoadSystemDll(L"shell32.dll");
+    return shell32 ? reinterpret_cast<TGetKnownFolderPath>(
+                         reinterpret_cast<void*>(GetProcAddress(shell32, "SHGetKnownFolderPath")))
+                   : nullptr;
+  }();
+  if (getKnownFolderPath) {
+    for (const GUID& id : kKnownUserFolders) {
+      PWSTR known = nullptr;
+      // Not verified: a folder the shell names but that is not made yet is still the player's.
+      if (SUCCEEDED(getKnownFolderPath(id, KF_FLAG_DONT_VERIFY, nullptr, &known)) && known)
+        folders.push_back(known);
+      CoTaskMemFree(known);
+    }
+  }
+  // OneDrive tells where it syncs through the environment; the rest repeats the shell's answers
+  // for a system whose shell does not give them.
+  for (const wchar_t* name : {L"OneDrive", L"OneDriveConsumer", L"OneDriveCommercial",
+                              L"PUBLIC", L"ProgramData", L"ALLUSERSPROFILE"}) {
+    const DWORD n = GetEnvironmentVariableW(name, path, MAX_PATH);
+    if (n > 0 && n < MAX_PATH) folders.push_back(path);
+  }
+  const DWORD n = GetEnvironmentVariableW(L"USERPROFILE", path, MAX_PATH);
+  if (n > 0 && n < MAX_PATH) folders.push_back(std::wstring(path) + L"\\Downloads");
+  return folders;
+}
+
+// Each spelling upper-cased, followed by its final path where the folder can be opened.
+std::vector<std::wstring> WithFinalPaths(const std::vector<std::wstring>& spelled) {
+  std::vector<std::wstring> folders;
+  for (const std::wstring& folder : spelled) {
+    folders.push_back(Upper(folder));
+    TFileHandle opened(OpenForAttributes(folder, false));
+    if (opened.valid()) {
+      const std::wstring final = FinalPathOf(opened.get());
+      if (!final.empty()) folders.push_back(Upper(final));
+    }
+  }
+  return folders;
+}
+
 }  // namespace
 
 std::wstring FinalPathOf(HANDLE handle) {
@@ -129,17 +212,32 @@ std::wstring FinalPathOf(HANDLE handle) {
   return std::wstring();
 }
 
-std::vector<std::wstring> ProtectedFolders() {
-  std::vector<std::wstring> folders;
-  for (const std::wstring& spelled : SpelledProtectedFolders()) {
-    folders.push_back(Upper(spelled));
-    TFileHandle folder(OpenForAttributes(spelled, false));
-    if (folder.valid()) {
-      const std::wstring final = FinalPathOf(folder.get());
-      if (!final.empty()) folders.push_back(Upper(final));
-    }
-  }
-  return folders;
+std::vector<std::wstring> ProtectedFolders() { return WithFinalPaths(SpelledProtectedFolders()); }
+
+std::vector<std::wstring> UserFolders() { return WithFinalPaths(SpelledUserFolders()); }
+
+std::vector<std::wstring> ReportedCacheFolders() {
+  using TGetUrlCacheConfigInfoW = BOOL(WINAPI*)(TCacheConfigInfo*, DWORD*, DWORD);
+  static const TGetUrlCacheConfigInfoW getConfig = [] {
+    // Only where the rest of WinINet is there too (WinInet() loads it from the system folder).
+    const HMODULE wininet = WinInet() ? LoadSystemDll(L"wininet.dll") : nullptr;
+    return wininet ? reinterpret_cast<TGetUrlCacheConfigInfoW>(reinterpret_cast<void*>(
+                         GetProcAddress(wininet, "GetUrlCacheConfigInfoW")))
+                   : nullptr;
+  }();
+  if (!getConfig) return {};
+  // The record ends in a list of paths whose length the caller cannot pass (the size argument is
+  // reserved): room for several, though the content container has one.
+  struct {
+    TCacheConfigInfo info;
+    TCachePathEntry more[8];
+  } config = {};
+  config.info.StructSize = sizeof(config.info);
+  if (!getConfig(&config.info, nullptr, kCacheConfigContentPaths)) return {};
+  wchar_t* path = config.info.Paths[0].CachePath;
+  path[MAX_PATH - 1] = L'\0';
+  if (!path[0]) return {};
+  return WithFinalPaths({path});
 }
 
 TCacheFolderVerdict CheckCacheFolder(const std::wstring& folder, std::wstring& finalPath) {
@@ -174,6 +272,12 @@ TCacheFolderVerdict CheckCacheFolder(const std::wstring& folder, std::wstring& f
   if (hasId)
     for (const TFileId& protectedId : ProtectedIdentities())
       if (protectedId == id) return TCacheFolderVerdict::Refused;
+  // Harmless to the system; but only the browser's own cache is emptied, never a folder of the
+  // player's, whatever the registry says the cache is.
+  // The player's folders are compared by their final paths too, so a folder named through a link
+  // or a share is still known.
+  if (!IsBrowserCacheFolder(compared, ReportedCacheFolders(), UserFolders()))
+    return TCacheFolderVerdict::NotTheCache;
   finalPath = final;
   if (finalPath.back() != L'\\') finalPath += L'\\';
   return TCacheFolderVerdict::Safe;

@@ -5,6 +5,12 @@
 // this machine ("\\localhost\C$\..."). So the folder is opened, refused when it is itself a
 // reparse point, and its final path (as the system resolved it) and its identity (volume and file
 // number) are compared with every protected folder and the folders above them.
+//
+// Then it must be the browser's cache: its final path carries the name the system gives that
+// folder or is where WinINet keeps its content, and is none of the player's own folders (Pictures,
+// Downloads, Documents, OneDrive, ProgramData, ...), nor in one, nor above one, as they are spelled
+// and by their final paths. Anything else is left to the cleaner's cache-entry pass, which deletes
+// only what WinINet lists.
 #pragma once
 
 #include <windows.h>
@@ -37,10 +43,21 @@ std::wstring FinalPathOf(HANDLE handle);
 // Program Files folders and this program's own folder; each as spelled and as its final path.
 std::vector<std::wstring> ProtectedFolders();
 
+// The player's own folders, upper-cased, each as spelled and as its final path: the cleaner never
+// empties one, a folder in one or a folder above one. Desktop, Documents, Pictures, Music, Videos,
+// Favorites, Downloads, Saved Games, Contacts, Links, Searches, OneDrive, the shared (Public)
+// folders and ProgramData, from the shell where it knows them and from the environment.
+std::vector<std::wstring> UserFolders();
+
+// Where WinINet says it keeps its content cache, upper-cased, as spelled and as its final path;
+// empty when it does not say (no WinINet, or a system without GetUrlCacheConfigInfoW).
+std::vector<std::wstring> ReportedCacheFolders();
+
 enum class TCacheFolderVerdict {
-  Missing,  // there is no such folder (it cannot be opened): nothing to clean there
-  Refused,  // itself a reparse point, not a folder, or a protected folder or one above it
-  Safe,
+  Missing,      // there is no such folder (it cannot be opened): nothing to clean there
+  Refused,      // itself a reparse point, not a folder, or a protected folder or one above it
+  NotTheCache,  // harmless to the system, but not the browser's cache (or the player's own)
+  Safe,         // the browser's cache: the file pass may empty it
 };
 
 // Opens `folder` (a full path, as GetInternetCacheDir gives it) and judges it. For Safe,

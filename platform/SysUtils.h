@@ -85,5 +85,7 @@ bool FindDesktopIcon(TListViewLayout layout, HWND listWindow, const std::wstring
 // cache cleaner must not empty (see platform/CacheFolderCheck.h): relative, a drive or share root,
 // a protected folder (the user's profile, Desktop, Documents, both AppData roots, Windows, Program
 // Files, this program's folder) or a folder above one, by its spelling or by where it really
-// leads, or a folder that is itself a junction, symbolic link or mount point.
+// leads, or a folder that is itself a junction, symbolic link or mount point. A folder given here
+// is emptied only if it is also the browser's own cache and none of the player's folders
+// (CheckCacheFolder); any other gets the cleaner's cache-entry pass.
 std::wstring GetInternetCacheDir();

@@ -135,4 +135,66 @@ TEST(CacheFolder, SharesBackToThisMachineAreJudgedAsTheLocalFolder) {
   EXPECT_EQ(LocalFormOfPath(L"\\\\playerpc\\C$\\x", L""), L"\\\\playerpc\\C$\\x");
 }
 
+// Only the browser's own cache is emptied: its system names or where WinINet keeps its content,
+// and never the player's folders, a folder in one or a folder holding one, whatever it is called.
+TEST(CacheFolder, OnlyTheBrowsersCacheOutsideThePlayersFoldersIsEmptied) {
+  const std::vector<std::wstring> reported = {L"D:\\Moved\\Browser Files\\",
+                                              L"\\\\srv\\share\\webcache"};
+  const std::vector<std::wstring> user = {
+      L"C:\\USERS\\PLAYER\\PICTURES",  L"C:\\USERS\\PLAYER\\DOWNLOADS",
+      L"C:\\USERS\\PLAYER\\DOCUMENTS", L"C:\\PROGRAMDATA",
+      L"C:\\USERS\\PLAYER\\ONEDRIVE",  L"E:\\PHOTOS\\INETCACHE\\ALBUM",
+      L"relative\\ignored"};
+  const struct {
+    const wchar_t* folder;
+    bool cache;
+  } cases[] = {
+      // The folder as Windows names it, in any letter case and with either separator.
+      {L"C:\\Users\\Player\\AppData\\Local\\Microsoft\\Windows\\INetCache\\", true},
+      {L"C:\\Users\\Player\\AppData\\Local\\Microsoft\\Windows\\Temporary Internet Files", true},
+      {L"c:/users/player/local settings/TEMPORARY INTERNET FILES/", true},
+      {L"D:\\inetcache", true},
+      {L"\\\\srv\\share\\Temporary Internet Files\\", true},
+      // Where WinINet reports its content, under any name.
+      {L"D:\\Moved\\Browser Files", true},
+      {L"d:/moved/browser files/", true},
+      {L"\\\\SRV\\SHARE\\WebCache\\", true},
+      // Other names: not the cache, however harmless.
+      {L"D:\\Moved\\", false},
+      {L"D:\\Moved\\Browser Files\\Content.IE5\\", false},
+      {L"C:\\Cache\\", false},
+      {L"C:\\Windows\\Temp\\", false},
+      {L"C:\\Users\\Player\\AppData\\Local\\Microsoft\\Windows\\INetCache\\Content.IE5\\", false},
+      {L"C:\\Users\\Player\\INetCache2\\", false},
+      {L"C:\\Users\\Player\\My INetCache\\", false},
+      // The player's folders, folders in them and above them, even with the cache's name.
+      {L"C:\\Users\\Player\\Pictures\\", false},
+      {L"C:\\Users\\Player\\Pictures\\INetCache\\", false},
+      {L"c:\\users\\player\\downloads\\Temporary Internet Files", false},
+      {L"C:\\Users\\Player\\Documents\\Games\\INetCache", false},
+      {L"C:\\ProgramData\\INetCache\\", false},
+      {L"C:\\Users\\Player\\OneDrive\\Temporary Internet Files\\", false},
+      {L"E:\\Photos\\INetCache\\", false},  // holds a player's folder
+      // Roots, relative paths, device paths and climbing steps.
+      {L"C:\\", false},
+      {L"\\\\srv\\share\\", false},
+      {L"INetCache\\", false},
+      {L"\\INetCache\\", false},
+      {L"C:INetCache", false},
+      {L"\\\\?\\C:\\INetCache\\", false},
+      {L"C:\\Users\\Player\\Pictures\\..\\INetCache\\", false},
+      {L"C:\\x\\.\\INetCache\\", false},
+      {L"", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(IsBrowserCacheFolder(c.folder, reported, user), c.cache)
+        << testing::PrintToString(std::wstring(c.folder));
+  // The reported folder is a cache by WinINet's word only: without it, its name decides.
+  EXPECT_FALSE(IsBrowserCacheFolder(L"D:\\Moved\\Browser Files", {}, user));
+  EXPECT_TRUE(IsBrowserCacheFolder(L"C:\\Users\\Player\\Pictures\\INetCache", reported, {}));
+  // A player's folder reported by WinINet is still the player's.
+  EXPECT_FALSE(
+      IsBrowserCacheFolder(L"C:\\Users\\Player\\Pictures", {L"C:\\Users\\Player\\Pictures"}, user));
+}
+
 }  // namespace

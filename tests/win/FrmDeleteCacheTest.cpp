@@ -1,10 +1,13 @@
 // The cache cleaner dialog against a real cache folder made by each test (named in the test
 // prefix's registry) and against the real URL cache: what it deletes and keeps, what it shows
 // while it runs, its message boxes (read and answered on screen), cancelling, links that lead
-// out of the folder, refused folders, its layout and its drag.
+// out of the folder, refused folders, the player's own folders (never emptied, whatever the
+// registry says the cache is), its layout and its drag. A cache folder is made under one of the
+// names the system gives it ("INetCache", "Temporary Internet Files").
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <wininet.h>
+#include <shlobj.h>
 #include <winioctl.h>
 
 #include <algorithm>
@@ -16,7 +19,9 @@
 
 #include "TestSupport.h"
 #include "UITestHost.h"
+#include "core/ScreenshotNames.h"
 #include "forms/FrmDeleteCache.h"
+#include "platform/CacheFolderCheck.h"
 #include "platform/SysUtils.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUISkin.h"
@@ -63,15 +68,23 @@ bool Exists(const std::wstring& path) {
   return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The names the system gives the browser's cache folder: only a folder so named (or where WinINet
+// keeps its content) is emptied file by file.
+const char kINetCache[] = "INetCache";
+const char kTemporaryInternetFiles[] = "Temporary Internet Files";
+
 // A folder tree of the build machine, made by the test and removed with it (by the Linux `rm`
-// under Wine, which never follows links). Paths are given relative to the folder.
+// under Wine, which never follows links). Paths are given relative to the folder. With a `leaf`,
+// the folder is that subfolder of the made one (a cache folder is made as ".../<name>/INetCache").
 class THostFolder {
  public:
-  explicit THostFolder(const std::string& name)
-      : unix_(std::string(TEST_CURRENT_BINARY_DIR) + "/" + name + "-" +
+  explicit THostFolder(const std::string& name, const char* leaf = nullptr)
+      : root_(std::string(TEST_CURRENT_BINARY_DIR) + "/" + name + "-" +
               std::to_string(GetCurrentProcessId())),
+        unix_(leaf ? root_ + "/" + leaf : root_),
         path_(HostPath(unix_) + L"\\") {
     Remove();
+    CreateDirectoryW(HostPath(root_).c_str(), nullptr);
     CreateDirectoryW(path_.c_str(), nullptr);
   }
   ~THostFolder() { Remove(); }
@@ -108,17 +121,18 @@ class THostFolder {
   }
   void Remove() {
     if (RunningUnderWine()) {
-      RunHostCommand("/bin/rm -rf " + unix_);
+      RunHostCommand("/bin/rm -rf '" + root_ + "'");
       return;
     }
     SHFILEOPSTRUCTW op = {};
-    std::wstring from = path_ + L'\0';
+    std::wstring from = HostPath(root_) + L'\0';
     op.wFunc = FO_DELETE;
     op.pFrom = from.c_str();
     op.fFlags = FOF_NO_UI;
     SHFileOperationW(&op);
   }
 
+  std::string root_;  // the folder made, removed with everything in it
   std::string unix_;
   std::wstring path_;
 };
@@ -204,7 +218,7 @@ class FrmDeleteCacheTest : public testing::Test {
 };
 
 TEST_F(FrmDeleteCacheTest, KeepsTxtDatIniAndCountsOnlyTheFilesItDeleted) {
-  THostFolder cache("cache-kept");
+  THostFolder cache("cache-kept", kINetCache);
   for (const wchar_t* f : {L"a.txt", L"b.DAT", L"desktop.ini", L"c.js", L"sub\\d.css",
                            L"sub\\deeper\\e.TXT", L"locked.js", L"noext"})
     cache.Add(f);
@@ -231,7 +245,7 @@ TEST_F(FrmDeleteCacheTest, KeepsTxtDatIniAndCountsOnlyTheFilesItDeleted) {
 }
 
 TEST_F(FrmDeleteCacheTest, FortyFiveFilesShowTheirProgressEveryTwentyFiles) {
-  THostFolder cache("cache-45");
+  THostFolder cache("cache-45", kTemporaryInternetFiles);
   for (int i = 0; i < 45; i++) cache.Add(L"f" + std::to_wstring(i) + L".js");
   cacheValue_.Set(REG_EXPAND_SZ, cache.Path());
   TProgressProbe probe(*dialog_);
@@ -264,7 +278,7 @@ TEST_F(FrmDeleteCacheTest, NothingToCleanOnlyWhenNoFileIsFound) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    THostFolder cache(std::string("cache-") + c.name);
+    THostFolder cache(std::string("cache-") + c.name, kINetCache);
     for (const wchar_t* f : c.files) cache.Add(f);
     HANDLE locked = INVALID_HANDLE_VALUE;
     if (c.lockFirst)
@@ -296,7 +310,7 @@ TEST_F(FrmDeleteCacheTest, EitherButtonCancelsAtOnceWithoutAMessage) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    THostFolder cache("cache-cancel");
+    THostFolder cache("cache-cancel", kTemporaryInternetFiles);
     for (int i = 0; i < 150; i++)
       cache.Add(L"d" + std::to_wstring(i % 3) + L"\\f" + std::to_wstring(i) + L".js");
     cacheValue_.Set(REG_SZ, cache.Path());
@@ -325,7 +339,7 @@ TEST_F(FrmDeleteCacheTest, EitherButtonCancelsAtOnceWithoutAMessage) {
 }
 
 TEST_F(FrmDeleteCacheTest, ShowingItAgainWhileItRunsStartsNoSecondRun) {
-  THostFolder cache("cache-again");
+  THostFolder cache("cache-again", kINetCache);
   for (int i = 0; i < 60; i++) cache.Add(L"f" + std::to_wstring(i) + L".js");
   cacheValue_.Set(REG_SZ, cache.Path());
   TProgressProbe probe(*dialog_);
@@ -356,7 +370,7 @@ TEST_F(FrmDeleteCacheTest, NeverLeavesTheCacheFolderThroughLinks) {
   outside.Add(L"precious.js");
   outside.Add(L"nested\\precious.css");
   outside.Add(L"single.js");
-  THostFolder cache("cache-links");
+  THostFolder cache("cache-links", kINetCache);
   cache.Add(L"inside.js");
   cache.Add(L"sub\\inside.css");
   ASSERT_TRUE(
@@ -531,14 +545,8 @@ class FrmDeleteCacheFolderTest : public FrmDeleteCacheTest {
   std::unique_ptr<THostFolder> docs_;
 };
 
-TEST_F(FrmDeleteCacheFolderTest, TheDocumentsFolderIsProtectedAndAFolderInsideItIsNot) {
+TEST_F(FrmDeleteCacheFolderTest, TheDocumentsFolderIsProtected) {
   ExpectRefusedAndUntouched(docs_->Path());
-  docs_->Add(L"cache\\inside.js");
-  cacheValue_.Set(REG_SZ, docs_->At(L"cache"));
-  EXPECT_EQ(GetInternetCacheDir(), docs_->At(L"cache\\"));
-  const TMessageBoxView box = RunCleaner();
-  EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：1条！");
-  EXPECT_EQ(docs_->Files(), (std::set<std::wstring>{L"letter.js", L"photos\\holiday.png"}));
 }
 
 TEST_F(FrmDeleteCacheFolderTest, AShortNameIsJudgedAsTheFolderItNames) {
@@ -587,6 +595,266 @@ TEST_F(FrmDeleteCacheFolderTest, AShareBackToThisMachineIsJudgedAsTheLocalFolder
   if (reachable) ExpectRefusedAndUntouched(viaShare);
   RunHostCommand("/bin/rm -f '" + unc + "/Z$'");
   ASSERT_TRUE(reachable) << Narrow(viaShare) << " does not reach the folder";
+}
+
+// ---- the player's own folders
+// --------------------------------------------------------------------------
+
+// The URLs of the URL cache's entries that are neither cookies nor history.
+std::set<std::wstring> PlainEntryUrls() {
+  std::set<std::wstring> urls;
+  std::vector<unsigned long long> buffer(4096);
+  auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
+  DWORD size = static_cast<DWORD>(buffer.size() * sizeof(buffer[0]));
+  HANDLE find = FindFirstUrlCacheEntryW(nullptr, entry, &size);
+  if (!find) return urls;
+  do {
+    if (!(entry->CacheEntryType & (COOKIE_CACHE_ENTRY | URLHISTORY_CACHE_ENTRY)) &&
+        entry->lpszSourceUrlName)
+      urls.insert(entry->lpszSourceUrlName);
+    size = static_cast<DWORD>(buffer.size() * sizeof(buffer[0]));
+  } while (FindNextUrlCacheEntryW(find, entry, &size));
+  FindCloseUrlCache(find);
+  return urls;
+}
+
+// The player's folders made by the test and named where the shell and the environment look for
+// them (Pictures with the launcher's screenshots in it, Downloads, Documents, OneDrive), a data
+// drive whose root holds the player's files, and ProgramData's real folder: the cleaner, pointed
+// at any of them, at a folder inside one or at the drive's root, deletes nothing there.
+class FrmDeleteCachePlayerFoldersTest : public FrmDeleteCacheTest {
+ protected:
+  void SetUp() override {
+    FrmDeleteCacheTest::SetUp();
+    // The launcher keeps its screenshots in Pictures\Orvane\<account>\<time>.png.
+    const TCaptureTime shotTime{2026, 12, 31, 14, 5, 9, 250};
+    screenshot_ = L"Orvane\\" + SafeFolderName(L"玩家一") + L"\\" + ScreenshotFileName(shotTime);
+    for (const std::wstring& f : {std::wstring(L"holiday.jpg"), screenshot_,
+                                  std::wstring(L"INetCache\\album.png")})
+      pictures_.Add(f);
+    for (const wchar_t* f : {L"setup.exe", L"Temporary Internet Files\\report.pdf"})
+      downloads_.Add(f);
+    for (const wchar_t* f : {L"letter.js", L"游戏缓存\\save.dat.js", L"INetCache\\notes.htm"})
+      documents_.Add(f);
+    oneDrive_.Add(L"INetCache\\synced.docx");
+    drive_.Add(L"photos\\2026.jpg");
+    drive_.Add(L"backup.zip");
+    picturesValue_.Set(REG_SZ, pictures_.Path());
+    downloadsValue_.Set(REG_SZ, downloads_.Path());
+    documentsValue_.Set(REG_SZ, documents_.Path());
+    SetEnvironmentVariableW(L"OneDrive", oneDrive_.Path().c_str());
+    initial_ = Snapshot();
+  }
+  void TearDown() override {
+    SetEnvironmentVariableW(L"OneDrive", nullptr);
+    FrmDeleteCacheTest::TearDown();
+  }
+  // Every player's file, by folder.
+  std::vector<std::set<std::wstring>> Snapshot() const {
+    return {pictures_.Files(), downloads_.Files(), documents_.Files(), oneDrive_.Files(),
+            drive_.Files()};
+  }
+
+  THostFolder pictures_{"cache-player-pictures"};
+  THostFolder downloads_{"cache-player-downloads"};
+  THostFolder documents_{"cache-player-documents"};
+  THostFolder oneDrive_{"cache-player-onedrive"};
+  THostFolder drive_{"cache-player-drive"};
+  TCacheFolderValue picturesValue_{L"My Pictures"};
+  TCacheFolderValue downloadsValue_{L"{374DE290-123F-4565-9164-39C4925E467B}"};
+  TCacheFolderValue documentsValue_{L"Personal"};
+  std::wstring screenshot_;
+  std::vector<std::set<std::wstring>> initial_;
+};
+
+// A drive letter for a folder of the test (a data drive whose root is that folder), removed with
+// it: as "subst" makes one on Windows; under Wine, which takes its drives from the prefix's
+// "dosdevices" links, such a link.
+class TSubstDrive {
+ public:
+  TSubstDrive(wchar_t letter, const THostFolder& folder) : device_(1, letter) {
+    device_ += L':';
+    if (GetFileAttributesW(Root().c_str()) != INVALID_FILE_ATTRIBUTES) return;  // taken
+    if (RunningUnderWine()) {
+      wchar_t prefix[1024] = {};
+      const DWORD n = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
+      if (n == 0 || n >= 1024) return;
+      link_ = Narrow(prefix) + "/dosdevices/" + static_cast<char>(towlower(letter)) + ":";
+      made_ = RunHostCommand("/bin/ln -sfn '" + folder.UnixPath() + "' '" + link_ + "'");
+    } else {
+      std::wstring target = folder.Path();
+      target.pop_back();
+      made_ = DefineDosDeviceW(0, device_.c_str(), target.c_str()) != FALSE;
+    }
+  }
+  ~TSubstDrive() {
+    if (made_ && !link_.empty()) RunHostCommand("/bin/rm -f '" + link_ + "'");
+    else if (made_) DefineDosDeviceW(DDD_REMOVE_DEFINITION, device_.c_str(), nullptr);
+  }
+  bool Made() const { return made_; }
+  std::wstring Root() const { return device_ + L"\\"; }
+
+ private:
+  std::wstring device_;
+  std::string link_;  // under Wine
+  bool made_ = false;
+};
+
+TEST_F(FrmDeleteCachePlayerFoldersTest, NothingOfThePlayersIsDeletedWhereverTheCacheValuePoints) {
+  TSubstDrive drive(L'R', drive_);
+  ASSERT_TRUE(drive.Made()) << "no drive R: for the test (error " << GetLastError() << ")";
+  ASSERT_TRUE(Exists(drive.Root() + L"backup.zip")) << "R: is not the test's drive";
+  // ProgramData, as the shell names it: a folder of the cache's name in it is still not the
+  // browser's.
+  wchar_t programData[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_COMMON_APPDATA, nullptr, SHGFP_TYPE_CURRENT,
+                             programData),
+            S_OK);
+  const std::wstring sharedCache = std::wstring(programData) + L"\\INetCache\\";
+  const std::wstring sharedFile = sharedCache + L"shared-settings.js";
+  CreateDirectoryW(sharedCache.c_str(), nullptr);
+  ASSERT_TRUE(WriteFileBytes(sharedFile, "mine"));
+
+  const struct {
+    const char* name;
+    std::wstring value;
+    bool read;  // GetInternetCacheDir names it (it endangers no system folder), yet it is no cache
+  } cases[] = {
+      {"Pictures with the launcher's screenshots", pictures_.Path(), true},
+      {"the screenshots' own folder", pictures_.At(L"Orvane"), true},
+      {"a cache-named folder in Pictures", pictures_.At(L"INetCache\\"), true},
+      {"Downloads", downloads_.Path(), true},
+      {"a cache-named folder in Downloads", downloads_.At(L"Temporary Internet Files"), true},
+      {"a folder inside Documents", documents_.At(L"游戏缓存\\"), true},
+      {"a cache-named folder inside Documents", documents_.At(L"INetCache"), true},
+      {"a cache-named folder in OneDrive", oneDrive_.At(L"INetCache\\"), true},
+      {"a cache-named folder in ProgramData", sharedCache, true},
+      // Refused already as roots (where the system resolves the folder to its drive's root).
+      {"a data drive's root", drive.Root(), false},
+      {"a data drive's root without its separator", drive.Root().substr(0, 2), false},
+      {"a data drive's root by the folder it is", drive_.Path(), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    cacheValue_.Set(REG_SZ, c.value);
+    if (c.read) {
+      EXPECT_FALSE(GetInternetCacheDir().empty());
+    }
+    const std::wstring url = Unique(L"player-folder.js");
+    ASSERT_TRUE(PutInCache(url));
+    const std::set<std::wstring> before = PlainEntryUrls();
+    const TMessageBoxView box = RunCleaner();
+    // Only what WinINet lists went, and the count says how many of those really did.
+    const std::set<std::wstring> after = PlainEntryUrls();
+    EXPECT_EQ(box.caption, kAppTitle) << "not the cache-entry pass: " << Narrow(box.text);
+    EXPECT_EQ(box.text, L"清除缓存完成，共清除：" + std::to_wstring(before.size() - after.size()) +
+                            L"条！");
+    EXPECT_FALSE(InCache(url));
+    EXPECT_TRUE(after.empty()) << after.size() << " entries left";
+    EXPECT_EQ(Snapshot(), initial_);
+    EXPECT_EQ(ReadFileBytes(pictures_.At(L"holiday.jpg")), "cached");
+    EXPECT_TRUE(Exists(pictures_.At(screenshot_)));
+    EXPECT_EQ(ReadFileBytes(sharedFile), "mine");
+  }
+  DeleteFileW(sharedFile.c_str());
+  RemoveDirectoryW(sharedCache.c_str());
+}
+
+// The shell names Pictures through a share back to this machine, the cache value names a folder in
+// it by its drive: the two spellings share nothing, but the folder is the same one (its final
+// path tells).
+TEST_F(FrmDeleteCachePlayerFoldersTest, APlayersFolderNamedThroughAShareIsStillThePlayers) {
+  if (!RunningUnderWine()) GTEST_SKIP() << "the share is made in the Wine prefix";
+  wchar_t prefix[1024] = {};
+  const DWORD n = GetEnvironmentVariableW(L"WINEPREFIX", prefix, 1024);
+  ASSERT_TRUE(n > 0 && n < 1024) << "WINEPREFIX is not set";
+  const std::string unc = Narrow(prefix) + "/dosdevices/unc/localhost";
+  ASSERT_TRUE(
+      RunHostCommand("/bin/mkdir -p " + unc + " && /bin/ln -sfn ../../z: '" + unc + "/Z$'"));
+  const std::wstring viaShare = L"\\\\localhost\\Z$" + pictures_.Path().substr(2);
+  const bool reachable = Exists(viaShare + L"holiday.jpg");
+  if (reachable) {
+    picturesValue_.Set(REG_SZ, viaShare);
+    cacheValue_.Set(REG_SZ, pictures_.At(L"INetCache"));
+    EXPECT_FALSE(GetInternetCacheDir().empty());
+    ASSERT_TRUE(PutInCache(Unique(L"share.js")));  // the entry pass has something to report
+    const TMessageBoxView box = RunCleaner();
+    EXPECT_EQ(box.caption, kAppTitle) << "not the cache-entry pass: " << Narrow(box.text);
+    EXPECT_EQ(Snapshot(), initial_);
+  }
+  RunHostCommand("/bin/rm -f '" + unc + "/Z$'");
+  ASSERT_TRUE(reachable) << Narrow(viaShare) << " does not reach the folder";
+}
+
+// The browser's cache where it usually lies, in Local AppData (a folder the cleaner never empties
+// as a whole), is still emptied file by file while the player's folders are named.
+TEST_F(FrmDeleteCachePlayerFoldersTest, TheBrowsersCacheIsStillEmptiedBesideThePlayersFolders) {
+  wchar_t local[MAX_PATH] = {};
+  ASSERT_EQ(SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, local),
+            S_OK);
+  const std::wstring parent = std::wstring(local) + L"\\launcher-test-cache-" +
+                              std::to_wstring(GetCurrentProcessId());
+  const std::wstring cache = parent + L"\\INetCache\\";
+  CreateDirectoryW(parent.c_str(), nullptr);
+  CreateDirectoryW(cache.c_str(), nullptr);
+  CreateDirectoryW((cache + L"Content.IE5").c_str(), nullptr);
+  for (const wchar_t* f : {L"a.js", L"Content.IE5\\b.css", L"Content.IE5\\index.dat"})
+    ASSERT_TRUE(WriteFileBytes(cache + f, "cached"));
+  cacheValue_.Set(REG_SZ, parent + L"\\INetCache");
+  const TMessageBoxView box = RunCleaner();
+  EXPECT_EQ(box.text, L"清除缓存完成，您本次共清除：2条！");
+  EXPECT_EQ(box.caption, kNotice);
+  EXPECT_FALSE(Exists(cache + L"a.js"));
+  EXPECT_FALSE(Exists(cache + L"Content.IE5\\b.css"));
+  EXPECT_TRUE(Exists(cache + L"Content.IE5\\index.dat"));
+  DeleteFileW((cache + L"Content.IE5\\index.dat").c_str());
+  RemoveDirectoryW((cache + L"Content.IE5").c_str());
+  RemoveDirectoryW(cache.c_str());
+  RemoveDirectoryW(parent.c_str());
+}
+
+// WinINet says where it keeps its content: the folder that holds the files WinINet writes, which
+// the cleaner takes for the cache whatever it is called (under Wine it is "...\Content.IE5").
+TEST_F(FrmDeleteCachePlayerFoldersTest, WinINetsOwnContentFolderIsTheCacheWhateverItIsCalled) {
+  const std::vector<std::wstring> reported = ReportedCacheFolders();
+  ASSERT_FALSE(reported.empty()) << "WinINet reports no content folder";
+  const std::wstring url = Unique(L"reported.js");
+  ASSERT_TRUE(PutInCache(url));
+  wchar_t file[MAX_PATH] = {};
+  DWORD size = 0;
+  GetUrlCacheEntryInfoW(url.c_str(), nullptr, &size);
+  std::vector<unsigned long long> buffer(size / sizeof(unsigned long long) + 1);
+  auto* entry = reinterpret_cast<INTERNET_CACHE_ENTRY_INFOW*>(buffer.data());
+  ASSERT_TRUE(GetUrlCacheEntryInfoW(url.c_str(), entry, &size));
+  ASSERT_TRUE(entry->lpszLocalFileName);
+  wcsncpy(file, entry->lpszLocalFileName, MAX_PATH - 1);
+  std::wstring upper = file;
+  CharUpperBuffW(&upper[0], static_cast<DWORD>(upper.size()));
+  bool inside = false;
+  for (std::wstring folder : reported) {
+    if (folder.back() != L'\\') folder += L'\\';
+    inside = inside || upper.compare(0, folder.size(), folder) == 0;
+  }
+  EXPECT_TRUE(inside) << Narrow(file) << " lies in none of " << Narrow(reported[0]);
+  std::wstring finalPath;
+  EXPECT_EQ(CheckCacheFolder(reported[0], finalPath), TCacheFolderVerdict::Safe)
+      << Narrow(reported[0]);
+  // A folder beside it, of another name, is not the cache.
+  std::wstring beside = reported[0];
+  if (beside.back() == L'\\') beside.pop_back();
+  beside += L"-other-" + std::to_wstring(GetCurrentProcessId());
+  ASSERT_TRUE(CreateDirectoryW(beside.c_str(), nullptr));
+  EXPECT_EQ(CheckCacheFolder(beside, finalPath), TCacheFolderVerdict::NotTheCache);
+  RemoveDirectoryW(beside.c_str());
+  // And the player's folders the test named are among the user folders, spelled as named.
+  const std::vector<std::wstring> user = UserFolders();
+  for (const THostFolder* f : {&pictures_, &downloads_, &documents_, &oneDrive_}) {
+    std::wstring named = f->Path();
+    named.pop_back();
+    CharUpperBuffW(&named[0], static_cast<DWORD>(named.size()));
+    EXPECT_NE(std::find(user.begin(), user.end(), named), user.end()) << Narrow(named);
+  }
+  DeleteUrlCacheEntryW(url.c_str());
 }
 
 // ---- the dialog itself

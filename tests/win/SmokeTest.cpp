@@ -194,8 +194,11 @@ TEST_F(Smoke, GameWindowWithHandedOverPageFullScreenToolsMenuCacheCleanerAndAddA
   ASSERT_FALSE(portal.empty()) << "no demo portal";
   const TBandLayout band = MeasureBand();
   TTempDir cache;
-  TCacheFolderValue cacheValue;  // the cleaner works in a folder of its own
-  cacheValue.Set(REG_SZ, cache.Path());
+  // The cleaner works in a cache folder of its own (named as the system names the browser's).
+  const std::wstring cacheFolder = cache.Path() + L"INetCache\\";
+  CreateDirectoryW(cacheFolder.c_str(), nullptr);
+  TCacheFolderValue cacheValue;
+  cacheValue.Set(REG_SZ, cacheFolder);
 
   // The launcher logs in (scripted login page) and opens the game in a window of its own.
   SetEnvironmentVariableW(L"LAUNCHER_TEST_APP_COMMAND",
