@@ -23,6 +23,10 @@ for folder in Desktop Documents Pictures Downloads Music Videos Templates; do
   if [[ -L "$profile/$folder" ]]; then rm "$profile/$folder"; mkdir "$profile/$folder"; fi
 done
 
+# The test prefix holds what other tests left under HKCU\Software\Orvane: each case starts as a
+# player's machine would, without it.
+"$loader" reg delete 'HKCU\Software\Orvane' /f >/dev/null 2>&1 || true
+
 started_pids=()
 cleanup() {
   local p
@@ -180,6 +184,7 @@ case_InstallShortcutsAndUninstall() {
   reg_has_value "$emulation_key" OrvaneLauncher.exe ||
     wine_run reg add "$emulation_key" /v OrvaneLauncher.exe /t REG_DWORD /d 11001 /f >/dev/null 2>&1
   wine_run reg add "$emulation_key" /v Other.exe /t REG_DWORD /d 11001 /f >/dev/null 2>&1
+  wine_run reg add 'HKCU\Software\Orvane\Other' /v Kept /t REG_DWORD /d 1 /f >/dev/null 2>&1
   mkdir -p "$profile/Pictures/Orvane/$caption"
   printf 'png' >"$profile/Pictures/Orvane/$caption/shot.png"
   local quiet
@@ -194,7 +199,9 @@ case_InstallShortcutsAndUninstall() {
   [[ ! -e "$install_dir" ]] || fail "left in the install folder: $(ls -A "$install_dir")"
   [[ ! -e "$desktop_lnk" && ! -e "$menu_lnk" ]] || fail "a shortcut is left"
   reg_has_key "$uninst_key" && fail "the Uninstall key is left"
-  reg_has_key 'HKCU\Software\Orvane' && fail "HKCU\\Software\\Orvane is left"
+  reg_has_key 'HKCU\Software\Orvane\Launcher' && fail "HKCU\\Software\\Orvane\\Launcher is left"
+  reg_has_value 'HKCU\Software\Orvane\Other' Kept || fail "another program's key under Orvane went"
+  wine_run reg delete 'HKCU\Software\Orvane\Other' /f >/dev/null 2>&1
   reg_has_value "$emulation_key" OrvaneLauncher.exe && fail "the page-mode value is left"
   reg_has_value "$emulation_key" Other.exe || fail "another program's page-mode value went"
   [[ -f "$profile/Pictures/Orvane/$caption/shot.png" ]] || fail "the screenshot went"
@@ -315,20 +322,31 @@ case_UpdateInPlace() {
   kill_windows_pid "$pid"
   probe nowindow TFFrmMain 10 || fail "the launcher did not end"
 
-  step "/UPDATE does not wait for a process that is not a launcher, nor for a malformed pid"
+  step "/UPDATE waits for no process that is not a launcher (the test setup would give 5)"
   other=$(fake_window NotALauncher 60)
-  local waitpid
-  for waitpid in "$other" "${other}x" "-$other" "0x10" ""; do
-    began=$SECONDS
-    run_setup "$short_setup" /S /UPDATE "/WAITPID=$waitpid" "/D=$install_win"
-    expect_rc 0 "update with /WAITPID=$waitpid"
-    (( SECONDS - began < 3 )) || fail "/WAITPID=$waitpid: waited $((SECONDS - began)) s"
-    probe window TFFrmMain 30 >/dev/null || fail "/WAITPID=$waitpid: no launcher started"
-    found=$(launcher_window 5)
-    kill_windows_pid "${found%% *}"
-    probe nowindow TFFrmMain 10 || fail "the launcher did not end"
-  done
+  run_setup "$short_setup" /S /UPDATE "/WAITPID=$other" "/D=$install_win"
+  expect_rc 0 "update with the pid of another program"
+  found=$(launcher_window 30) || fail "no launcher started after the update"
+  kill_windows_pid "${found%% *}"
+  probe nowindow TFFrmMain 10 || fail "the launcher did not end"
   kill_windows_pid "$other"
+
+  step "/UPDATE takes only a plain decimal pid: any other form is not waited for"
+  # Waiting for the running launcher would end in 5; not waiting finds it running: 3.
+  mark_installed_launcher
+  pid=$(start_program "$install_win\\OrvaneLauncher.exe")
+  launcher_window 30 >/dev/null || fail "the installed launcher did not start"
+  local waitpid
+  for waitpid in "$pid" "${pid}x" "+$pid" "0$pid" "$pid.0" "-$pid" ""; do
+    run_setup "$short_setup" /S /UPDATE "/WAITPID=$waitpid" "/D=$install_win"
+    if [[ "$waitpid" == "$pid" ]]; then
+      expect_rc 5 "update waiting for a launcher that stays"
+    else
+      expect_rc 3 "update with /WAITPID=$waitpid"
+    fi
+  done
+  expect_launcher kept
+  kill_windows_pid "$pid"
 }
 
 case_UninstallerKeepsForeignFolder() {
