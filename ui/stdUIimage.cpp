@@ -1,6 +1,7 @@
 #include "ui/stdUIimage.h"
 
 #include "platform/MessageTime.h"
+#include "ui/PixelRows.h"
 #include "ui/stdUIElementLogic.h"
 
 #include <algorithm>
@@ -40,6 +41,25 @@ void TstdUIimage::Paint(const TRect& clip) {
   if (!params_.Visible || !g || !params_.Image) return;
   if (!RectNotEmpty(clip)) return;
   if (quickStretch_ && PaintRepeated(g, clip)) return;
+  TKeptDraws::TKey key;
+  uint32_t* bits = nullptr;
+  size_t stride = 0;
+  TRect area;
+  // Only where the picture would be drawn directly (a whole paint copies the picture rendered
+  // for a partial repaint at this size instead, whose half-transparent pixels may differ).
+  const TRenderKey renderKey{params_.Image.get(), params_.Width,    params_.height,
+                             params_.DrawStyle,   params_.GridRect, g->GetInterpolationMode()};
+  const bool keyed = keepWholeDraws_ && !(rendered_.Image && renderKey == renderedKey_) &&
+                     WholeDrawKey(g, clip, key, bits, stride, area);
+  uint32_t* const areaBits =
+      keyed ? bits + static_cast<size_t>(area.Top) * stride + area.Left : nullptr;
+  if (keyed) {
+    if (const uint32_t* kept = keptDraws_.Find(key, area.Width(), area.Height())) {
+      CopyRows(areaBits, stride, kept, static_cast<size_t>(area.Width()), area.Width(),
+               area.Height());
+      return;
+    }
+  }
   if (Gdiplus::Image* rendered = Rendered(g, clip)) {
     const TSizeRect whole{0, 0, params_.Width, params_.height};
     DrawPieceClipped(g, rendered, whole, {params_.Left, params_.Top, params_.Width, params_.height},
@@ -47,6 +67,68 @@ void TstdUIimage::Paint(const TRect& clip) {
     return;
   }
   DrawPicture(g, params_.Left, params_.Top, clip);
+  if (keyed) {
+    g->Flush(Gdiplus::FlushIntentionSync);
+    keptDraws_.Keep(key, areaBits, stride, area.Width(), area.Height());
+  }
+}
+
+bool TstdUIimage::WholeDrawKey(Gdiplus::Graphics* g, const TRect& clip, TKeptDraws::TKey& key,
+                               uint32_t*& bits, size_t& stride, TRect& area) {
+  if (!container_ || !(clip == GetRect())) return false;
+  bits = container_->SurfacePixels(&stride);  // null unless GDI+ would blend onto own pixels
+  if (!bits) return false;
+  const TRect attach = container_->AttachRect();
+  area = RectIntersection(clip, {0, 0, attach.Width(), attach.Height()});
+  if (!RectNotEmpty(area)) return false;
+  // Nothing of a caller's may shape the draw: no transform, no clip.
+  Gdiplus::Matrix transform;
+  Gdiplus::Region region;
+  if (g->GetTransform(&transform) != Gdiplus::Ok || !transform.IsIdentity() ||
+      g->GetClip(&region) != Gdiplus::Ok || !region.IsInfinite(g))
+    return false;
+  // Under the element one opaque colour: the draw's pixels depend on that colour alone.
+  const uint32_t under = bits[static_cast<size_t>(area.Top) * stride + area.Left];
+  if ((under >> 24) != 0xFF) return false;
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    const uint32_t* row = bits + static_cast<size_t>(y) * stride;
+    for (int32_t x = area.Left; x < area.Right; ++x)
+      if (row[x] != under) return false;
+  }
+  if (params_.Image != keptPicture_) {
+    keptDraws_.Clear();
+    keptPicture_ = params_.Image;
+  }
+  const TRect& grid = params_.GridRect;
+  key = {params_.Width,
+         params_.height,
+         params_.Left,
+         params_.Top,
+         static_cast<int64_t>(params_.DrawStyle),
+         grid.Left,
+         grid.Top,
+         grid.Right,
+         grid.Bottom,
+         static_cast<int64_t>(g->GetInterpolationMode()),
+         static_cast<int64_t>(g->GetSmoothingMode()),
+         static_cast<int64_t>(g->GetPixelOffsetMode()),
+         static_cast<int64_t>(g->GetCompositingQuality()),
+         static_cast<int64_t>(g->GetPageUnit()),
+         static_cast<int64_t>(g->GetPageScale() * 65536.0f),
+         attach.Width(),
+         attach.Height(),
+         static_cast<int64_t>(under),
+         static_cast<int64_t>(params_.Image->GetWidth()),
+         static_cast<int64_t>(params_.Image->GetHeight())};
+  return true;
+}
+
+void TstdUIimage::SetKeepWholeDraws(bool on) {
+  keepWholeDraws_ = on;
+  if (!on) {
+    keptDraws_.Clear();
+    keptPicture_.reset();
+  }
 }
 
 Gdiplus::Image* TstdUIimage::Rendered(Gdiplus::Graphics* target, const TRect& clip) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/Timer.h"
+#include "ui/KeptDraws.h"
 #include "ui/stdUIParamsElement.h"
 #include "ui/stdUItooltip.h"
 
@@ -64,6 +65,14 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   // the right end and leaves the rest in place; otherwise (a picture that blends, stretched as
   // ever) they hold at its present width only. False when not known.
   bool QuickColumns(int32_t& head, int32_t& tail, bool& anyWidth) const;
+
+  // On: a whole paint onto the container's own pixels where they hold one opaque colour is kept
+  // with everything that decides its pixels (picture, size, place, style, grid, the graphics'
+  // modes, the surface's size, that colour; ui/KeptDraws), and painting the same way again copies
+  // it back. For a large stretched background whose window goes back and forth between a few
+  // sizes (maximise and restore): the stretch is drawn once per size.
+  void SetKeepWholeDraws(bool on);
+  size_t KeptDrawCount() const { return keptDraws_.Count(); }
 
   // The leave/tip timer's tick (public so a test can step it).
   void LeaveTimerTick();
@@ -123,4 +132,14 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   // The picture drawn alone at width x Height onto transparency, row by row (empty on failure).
   std::vector<uint32_t> DrawnAlone(Gdiplus::Graphics* target, int32_t width);
   TRepeatedColumns repeated_;
+
+  bool keepWholeDraws_ = false;
+  TKeptDraws keptDraws_;
+  // The picture the kept draws show, held so that its address stands for no other picture.
+  std::shared_ptr<Gdiplus::Image> keptPicture_;
+  // For a paint of the whole element (clip) with g onto the container's own pixels over one
+  // opaque colour: the key of the draw, the surface's pixels and the part of the surface the
+  // element covers. False when the draw cannot be kept or copied.
+  bool WholeDrawKey(Gdiplus::Graphics* g, const TRect& clip, TKeptDraws::TKey& key,
+                    uint32_t*& bits, size_t& stride, TRect& area);
 };
