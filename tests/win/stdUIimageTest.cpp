@@ -4,6 +4,10 @@
 
 #include "ui/stdUIimage.h"
 
+#include <algorithm>
+#include <functional>
+#include <string>
+
 namespace {
 
 constexpr TRect kAttach{0, 0, 360, 140};
@@ -92,6 +96,88 @@ TEST_F(UIHostTest, AResizedGridImagePaintsTheSameDirectlyAndThroughItsCopy) {
     container->Redraw();  // whole again, now through the copy
     EXPECT_TRUE(PixelsOf(container->Image().get(), band) == direct);
   }
+}
+
+// An image that keeps its whole draws shows after every change what drawing it afresh shows: a
+// second container, which keeps nothing, draws the same steps. A change of any part of what
+// decides the pixels (size, place, style, grid, picture, the graphics' interpolation, the colour
+// under it) is drawn anew; coming back to a size it had copies the draw kept there.
+TEST_F(UIHostTest, KeptWholeDrawsShowWhatDrawingAfreshShows) {
+  container->Attach(hwnd(), kAttach);
+  TstdUIContainer fresh(host);  // draws only: no window needed
+  fresh.SetAttachRect(kAttach);
+  // Half-transparent columns at the ends, so the colour under the picture shows through.
+  auto picture = [](uint32_t seed) {
+    return MakePicture(6, 32, [seed](int x, int y) {
+      const uint32_t alpha = x == 0 || x == 5 ? 0x80u : 0xFFu;
+      return alpha << 24 | ((seed * 40503u + static_cast<uint32_t>(y) * 2654435761u) & 0xFFFFFFu);
+    });
+  };
+  const std::shared_ptr<Gdiplus::Image> first = picture(1), second = picture(2);
+  TstdUIimage *kept = nullptr, *drawn = nullptr;
+  for (TstdUIContainer* c : {container.get(), &fresh}) {
+    c->SetBackColor(0xFF202020);
+    ASSERT_TRUE(c->AddImage(c == &fresh ? &drawn : &kept, first, L"img_band", 0, 0, 300, 32, false));
+  }
+  kept->SetKeepWholeDraws(true);
+  struct TStep {
+    const char* what;
+    std::function<void(TstdUIContainer&, TstdUIimage&)> change;
+    bool keeps;  // a draw not kept before: one more kept
+  };
+  const TStep steps[] = {
+      {"grid at 300", [](TstdUIContainer&, TstdUIimage& i) {
+         i.SetDrawStyle(EnumGrid);
+         i.SetGridRect({2, 2, 4, 30});
+       }, true},
+      {"width 299", [](TstdUIContainer&, TstdUIimage& i) { i.Move(-1, -1, 299, -1, false); }, true},
+      {"back at 300", [](TstdUIContainer&, TstdUIimage& i) { i.Move(-1, -1, 300, -1, false); },
+       false},
+      {"another colour under it",
+       [](TstdUIContainer& c, TstdUIimage&) { c.SetBackColor(0xFF3366CC); }, true},
+      {"another grid", [](TstdUIContainer&, TstdUIimage& i) { i.SetGridRect({1, 1, 5, 31}); }, true},
+      {"stretched", [](TstdUIContainer&, TstdUIimage& i) { i.SetDrawStyle(EnumStretch); }, true},
+      {"nearest neighbour", [](TstdUIContainer& c, TstdUIimage&) {
+         c.Graphics()->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+       }, true},
+      {"moved right", [](TstdUIContainer&, TstdUIimage& i) { i.Move(9, -1, -1, -1, false); }, true},
+      {"another picture", [&second](TstdUIContainer&, TstdUIimage& i) { i.SetImage(second); },
+       true},
+  };
+  size_t count = 0;
+  std::vector<Gdiplus::ARGB> before;
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(*container, *kept);
+    step.change(fresh, *drawn);
+    container->Redraw();
+    fresh.Redraw();
+    const std::vector<Gdiplus::ARGB> shown = PixelsOf(container->Image().get(), kAttach);
+    EXPECT_TRUE(shown == PixelsOf(fresh.Image().get(), kAttach));
+    EXPECT_FALSE(shown == before);  // every step changes what shows
+    before = shown;
+    // A new picture lets the draws of the old one go.
+    count = step.keeps ? std::min(count + 1, TKeptDraws::kMaxEntries) : count;
+    if (std::string(step.what) == "another picture") count = 1;
+    EXPECT_EQ(kept->KeptDrawCount(), count);
+  }
+  // Over pixels that are not one colour (the band's picture below it), nothing is kept.
+  TstdUIimage *over = nullptr, *overDrawn = nullptr;
+  for (TstdUIContainer* c : {container.get(), &fresh})
+    ASSERT_TRUE(c->AddImage(c == &fresh ? &overDrawn : &over, first, L"img_over", 20, 0, 60, 32,
+                            false));
+  over->SetKeepWholeDraws(true);
+  container->Redraw();
+  fresh.Redraw();
+  EXPECT_TRUE(PixelsOf(container->Image().get(), kAttach) == PixelsOf(fresh.Image().get(), kAttach));
+  EXPECT_EQ(over->KeptDrawCount(), 0u);
+  EXPECT_EQ(kept->KeptDrawCount(), 1u);  // the band's own, over the back colour, is copied
+  // A see-through back colour: nothing under the picture is opaque, nothing is kept.
+  kept->SetKeepWholeDraws(false);
+  kept->SetKeepWholeDraws(true);
+  container->SetBackColor(0x80FFFFFF);
+  container->Redraw();
+  EXPECT_EQ(kept->KeptDrawCount(), 0u);
 }
 
 TEST_F(UIHostTest, ImageStylesPutTheRightPixelsWhere) {
