@@ -73,6 +73,8 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   // sizes (maximise and restore): the stretch is drawn once per size.
   void SetKeepWholeDraws(bool on);
   size_t KeptDrawCount() const { return keptDraws_.Count(); }
+  // How many whole draws were made from the picture's two ends so far (see DrawnFromEnds).
+  uint32_t DrawsFromEnds() const { return drawsFromEnds_; }
 
   // The leave/tip timer's tick (public so a test can step it).
   void LeaveTimerTick();
@@ -142,4 +144,16 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   // element covers. False when the draw cannot be kept or copied.
   bool WholeDrawKey(Gdiplus::Graphics* g, const TRect& clip, TKeptDraws::TKey& key,
                     uint32_t*& bits, size_t& stride, TRect& area);
+  // A picture stretched along its width alone shows the same columns all along its middle:
+  // its whole draw at a new width is its two ends drawn by GDI+ at that width (each onto a
+  // narrow surface that holds only them, so the stretch costs their pixels alone) and the
+  // column where they meet repeated between them. `out` receives area's pixels; false when the
+  // ends do not meet in one repeated column (then the picture is drawn whole, as ever).
+  bool DrawnFromEnds(Gdiplus::Graphics* g, const TRect& area, uint32_t under,
+                     std::vector<uint32_t>& out);
+  // Drawing from the ends is used only after it gave, at one width, exactly what the whole draw
+  // gave, for everything else in the key alike (picture, height, style, grid, modes, colour).
+  TKeptDraws::TKey endsKey_{};
+  bool endsChecked_ = false, endsTrusted_ = false;
+  uint32_t drawsFromEnds_ = 0;
 };

@@ -2,6 +2,7 @@
 // the rectangle, and the hover tip.
 #include "UITestHost.h"
 
+#include "ui/stdUISkin.h"
 #include "ui/stdUIimage.h"
 
 #include <algorithm>
@@ -178,6 +179,76 @@ TEST_F(UIHostTest, KeptWholeDrawsShowWhatDrawingAfreshShows) {
   container->SetBackColor(0x80FFFFFF);
   container->Redraw();
   EXPECT_EQ(kept->KeptDrawCount(), 0u);
+}
+
+// A picture stretched along its width alone (the title band's background) is drawn at a new
+// width from its two ends once the ends gave the whole draw's pixels at one width: at every width
+// the band takes, that is exactly what drawing the whole picture gives (the stretch leaves a
+// seam in its first column at some widths and not at others). A picture whose middle columns
+// differ is always drawn whole.
+TEST_F(UIHostTest, APictureDrawnFromItsEndsShowsTheWholeDraw) {
+  TGPImage band;
+  LoadSkinImage(L"img_Frmback", RT_RCDATA, band);
+  ASSERT_TRUE(band);
+  struct TCase {
+    const char* name;
+    std::shared_ptr<Gdiplus::Image> picture;
+    TstdUIImageDrawStyle style;
+    bool fromEnds;
+  };
+  const TCase cases[] = {
+      {"the band's background", band, EnumGrid, true},
+      // Half-transparent columns at both ends, blended over the colour under the picture.
+      {"half-transparent ends of a grid", MakePicture(6, 32, [](int x, int y) {
+         return (x == 0 || x == 5 ? 0x90000000u : 0xFF000000u) | (0x103050u + y * 0x030201u);
+       }), EnumGrid, true},
+      // Stretched whole, its end columns fade over far more than an end's columns.
+      {"half-transparent, stretched", MakePicture(6, 32, [](int, int y) {
+         return 0x90000000u | (0x503010u + y * 0x010203u);
+       }), EnumStretch, false},
+      {"a gradient along a grid's middle", MakePicture(6, 32, [](int x, int y) {
+         return 0xFF000000u | static_cast<uint32_t>(x * 40 << 16 | y * 7);
+       }), EnumGrid, false},
+      {"columns that differ, stretched", BusyPicture(6, 32), EnumStretch, false},
+  };
+  // Every width near the window's least, then a spread up to a large screen's (the seam comes
+  // and goes from one width to the next); a few for the pictures always drawn whole.
+  std::vector<int> every, few = {845, 846, 852, 1190, 1999};
+  for (int w = 845; w < 876; ++w) every.push_back(w);
+  for (int w = 876; w < 2000; w += 61) every.push_back(w);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int>& widths = c.fromEnds ? every : few;
+    TstdUIContainer keeping(host), fresh(host);  // draw only: no window needed
+    TstdUIimage *kept = nullptr, *drawn = nullptr;
+    for (TstdUIContainer* k : {&keeping, &fresh}) {
+      k->SetBackColor(0xFFFFFFFF);
+      ASSERT_TRUE(k->AddImage(k == &fresh ? &drawn : &kept, c.picture, L"img_Frmback", 0, 0, 2000,
+                              32, false));
+    }
+    kept->SetKeepWholeDraws(true);
+    for (TstdUIimage* i : {kept, drawn}) {
+      i->SetDrawStyle(c.style);
+      i->SetGridRect({2, 2, 4, 30});
+    }
+    size_t differing = 0;
+    for (int w : widths) {
+      // As the band: the surface a column narrower and a row lower than the picture.
+      for (TstdUIContainer* k : {&keeping, &fresh}) k->SetAttachRect({0, 0, w - 1, 31});
+      kept->Move(0, 0, w, 32, false);
+      drawn->Move(0, 0, w, 32, false);
+      keeping.Redraw();
+      fresh.Redraw();
+      const TRect all{0, 0, w - 1, 31};
+      if (!(PixelsOf(keeping.Image().get(), all) == PixelsOf(fresh.Image().get(), all))) {
+        ++differing;
+        ADD_FAILURE() << "width " << w;
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+    // All but the first width (drawn whole, and the ends checked against it) from the ends.
+    EXPECT_EQ(kept->DrawsFromEnds(), c.fromEnds ? widths.size() - 1 : 0u);
+  }
 }
 
 TEST_F(UIHostTest, ImageStylesPutTheRightPixelsWhere) {
