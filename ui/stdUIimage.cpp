@@ -8,6 +8,13 @@
 #include <cstring>
 #include <new>
 
+namespace {
+
+// Places in a whole draw's key (WholeDrawKey) that drawing from the ends reads or leaves out.
+constexpr size_t kKeyWidth = 0, kKeySurfaceWidth = 15, kKeyUnder = 17;
+
+}  // namespace
+
 TstdUIimage::TstdUIimage(IstdUIContainer* container)
     : TstdUIContainerElement(container), leaveTimer_(container ? container->GetOwnerForm() : nullptr) {
   leaveTimer_.SetInterval(50);
@@ -42,7 +49,7 @@ void TstdUIimage::Paint(const TRect& clip) {
   if (!params_.Visible || !g || !params_.Image) return;
   if (!RectNotEmpty(clip)) return;
   if (quickStretch_ && PaintRepeated(g, clip)) return;
-  TKeptDraws::TKey key;
+  TKeptDraws::TKey key{};
   uint32_t* bits = nullptr;
   size_t stride = 0;
   TRect area;
@@ -69,11 +76,11 @@ void TstdUIimage::Paint(const TRect& clip) {
   }
   // Widths left out: the key of drawing from the ends.
   TKeptDraws::TKey endsKey = key;
-  endsKey[0] = endsKey[15] = 0;
+  endsKey[kKeyWidth] = endsKey[kKeySurfaceWidth] = 0;
   const bool endsKnown = keyed && endsChecked_ && endsKey == endsKey_;
   std::vector<uint32_t> fromEnds;
   const int32_t w = area.Width(), h = area.Height();
-  const uint32_t under = static_cast<uint32_t>(key[17]);
+  const uint32_t under = static_cast<uint32_t>(key[kKeyUnder]);
   if (endsKnown && endsTrusted_ && DrawnFromEnds(g, area, under, fromEnds)) {
     CopyRows(areaBits, stride, fromEnds.data(), static_cast<size_t>(w), w, h);
     keptDraws_.Keep(key, areaBits, stride, w, h);
@@ -186,6 +193,7 @@ bool TstdUIimage::WholeDrawKey(Gdiplus::Graphics* g, const TRect& clip, TKeptDra
     keptPicture_ = params_.Image;
   }
   const TRect& grid = params_.GridRect;
+  // (kKeyWidth, kKeySurfaceWidth and kKeyUnder name places in this list.)
   key = {params_.Width,
          params_.height,
          params_.Left,
