@@ -12,7 +12,8 @@
 //                                    against the same step of a bare window below it (the floor
 //                                    on this display), taken in turns; the pieces of a step that
 //                                    composes the whole band; one full-window BitBlt (memory to
-//                                    memory, and onto the window); and the CPU time the process
+//                                    memory, and onto the window); full-quality resizes between
+//                                    widths it had and to new widths; and the CPU time the process
 //                                    uses with 10 idle tabs over SECONDS (default 10), scaled to
 //                                    30 s.
 //   GameWindowDemo.exe --long-session
