@@ -165,6 +165,8 @@ void TFFrmBrowser::CreateTitleBand() {
   if (img_Frmback) {
     img_Frmback->SetDrawStyle(EnumGrid);
     img_Frmback->SetGridRect({2, 2, 4, 30});
+    // Its stretch is most of a full-quality frame's cost: drawn once per width the window has.
+    img_Frmback->SetKeepWholeDraws(true);
   }
   TGPImage line = Skin(L"img_Frmline");
   // As wide as the widest monitor, so that it reaches the right edge of a window maximised on any.

@@ -4,12 +4,15 @@
 #  - one resize step of the 1920x1080 game window during a border drag (size handler and the
 #    paint it causes) against the same step of a bare window of that size below it (the floor),
 #    taken in turns; the size handler's pieces when the whole band is composed; one full-window
-#    BitBlt, between memory bitmaps and onto the window;
+#    BitBlt, between memory bitmaps and onto the window; resizes outside a drag at full quality
+#    between widths the window has had, and the full-quality frame at a new size (the drag's end,
+#    a step to a new width), as ratios to the floor;
 #  - CPU time of the process with 10 idle tabs (scripted pages) over SECONDS, scaled to 30 s
 #    (target <= 10 ms; no timer may be left running).
 #  - with --long-session first (tools/bench_longsession.sh): the long-session run instead.
 # Usage (after tools/test.sh built everything): bash tools/bench_gamewindow.sh [SECONDS]
-# (BENCH_STDERR=FILE keeps what the program writes to stderr.)
+# (BENCH_STDERR=FILE keeps what the program writes to stderr; BENCH_PERF="perf record -o FILE --"
+# runs the program under a profiler.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -35,4 +38,4 @@ for n in $(seq 141 190); do
   break
 done
 trap 'wineserver -k >/dev/null 2>&1 || true; [[ -n "$xvfb_pid" ]] && kill $xvfb_pid 2>/dev/null || true' EXIT
-"${BENCH_PIN[@]}" "$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" "$mode" "$seconds" 2>${BENCH_STDERR:-/dev/null} | tr -d '\r'
+${BENCH_PERF:-} "${BENCH_PIN[@]}" "$WINE_LOADER_BIN" "$build/tools/gamewindow/GameWindowDemo.exe" "$mode" "$seconds" 2>${BENCH_STDERR:-/dev/null} | tr -d '\r'

@@ -11,6 +11,7 @@ list(APPEND LAUNCHER_PURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FontFallback.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ResizeStepPlan.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeptAreas.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/KeptDraws.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PixelRows.cpp
 )
 # The pixel loops run for every pixel an animation draws: built for speed in every optimised build

@@ -1,10 +1,19 @@
 #include "ui/stdUIimage.h"
 
 #include "platform/MessageTime.h"
+#include "ui/PixelRows.h"
 #include "ui/stdUIElementLogic.h"
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+
+namespace {
+
+// Places in a whole draw's key (WholeDrawKey) that drawing from the ends reads or leaves out.
+constexpr size_t kKeyWidth = 0, kKeySurfaceWidth = 15, kKeyUnder = 17;
+
+}  // namespace
 
 TstdUIimage::TstdUIimage(IstdUIContainer* container)
     : TstdUIContainerElement(container), leaveTimer_(container ? container->GetOwnerForm() : nullptr) {
@@ -40,13 +49,180 @@ void TstdUIimage::Paint(const TRect& clip) {
   if (!params_.Visible || !g || !params_.Image) return;
   if (!RectNotEmpty(clip)) return;
   if (quickStretch_ && PaintRepeated(g, clip)) return;
+  TKeptDraws::TKey key{};
+  uint32_t* bits = nullptr;
+  size_t stride = 0;
+  TRect area;
+  // Only where the picture would be drawn directly (a whole paint copies the picture rendered
+  // for a partial repaint at this size instead, whose half-transparent pixels may differ).
+  const TRenderKey renderKey{params_.Image.get(), params_.Width,    params_.height,
+                             params_.DrawStyle,   params_.GridRect, g->GetInterpolationMode()};
+  const bool keyed = keepWholeDraws_ && !(rendered_.Image && renderKey == renderedKey_) &&
+                     WholeDrawKey(g, clip, key, bits, stride, area);
+  uint32_t* const areaBits =
+      keyed ? bits + static_cast<size_t>(area.Top) * stride + area.Left : nullptr;
+  if (keyed) {
+    if (const uint32_t* kept = keptDraws_.Find(key, area.Width(), area.Height())) {
+      CopyRows(areaBits, stride, kept, static_cast<size_t>(area.Width()), area.Width(),
+               area.Height());
+      return;
+    }
+  }
   if (Gdiplus::Image* rendered = Rendered(g, clip)) {
     const TSizeRect whole{0, 0, params_.Width, params_.height};
     DrawPieceClipped(g, rendered, whole, {params_.Left, params_.Top, params_.Width, params_.height},
                      clip);
     return;
   }
+  // Widths left out: the key of drawing from the ends.
+  TKeptDraws::TKey endsKey = key;
+  endsKey[kKeyWidth] = endsKey[kKeySurfaceWidth] = 0;
+  const bool endsKnown = keyed && endsChecked_ && endsKey == endsKey_;
+  std::vector<uint32_t> fromEnds;
+  const int32_t w = area.Width(), h = area.Height();
+  const uint32_t under = static_cast<uint32_t>(key[kKeyUnder]);
+  if (endsKnown && endsTrusted_ && DrawnFromEnds(g, area, under, fromEnds)) {
+    CopyRows(areaBits, stride, fromEnds.data(), static_cast<size_t>(w), w, h);
+    keptDraws_.Keep(key, areaBits, stride, w, h);
+    ++drawsFromEnds_;
+    return;
+  }
   DrawPicture(g, params_.Left, params_.Top, clip);
+  if (keyed) {
+    g->Flush(Gdiplus::FlushIntentionSync);
+    keptDraws_.Keep(key, areaBits, stride, w, h);
+    if (!endsKnown) {
+      // Checked once against this whole draw: only an exact match lets later widths be drawn
+      // from the ends.
+      bool same = DrawnFromEnds(g, area, under, fromEnds);
+      for (int32_t y = 0; same && y < h; ++y)
+        same = std::memcmp(areaBits + static_cast<size_t>(y) * stride,
+                           &fromEnds[static_cast<size_t>(y) * w], static_cast<size_t>(w) * 4) == 0;
+      endsKey_ = endsKey;
+      endsChecked_ = true;
+      endsTrusted_ = same;
+    }
+  }
+}
+
+bool TstdUIimage::DrawnFromEnds(Gdiplus::Graphics* g, const TRect& area, uint32_t under,
+                                std::vector<uint32_t>& out) {
+  constexpr int32_t kEnd = 16, kSame = kEnd / 2;
+  const int32_t w = area.Width(), h = area.Height();
+  // From the surface's top-left corner, at the picture's own height, stretched or a grid: the
+  // left end is drawn where the whole draw puts it, with no transform of its own.
+  if (params_.Left != 0 || params_.Top != 0 || area.Left != 0 || area.Top != 0 || w < 4 * kEnd ||
+      h <= 0 || params_.height != static_cast<int32_t>(params_.Image->GetHeight()) ||
+      (params_.DrawStyle != EnumStretch && params_.DrawStyle != EnumGrid))
+    return false;
+  // One end, columns [from, from + kEnd) of the surface, onto a surface of its own filled with
+  // the colour under the picture, with the graphics' modes.
+  auto drawEnd = [&](int32_t from, std::vector<uint32_t>& px) {
+    std::shared_ptr<TDibBuffer> buffer;
+    TstdUISurface s = MakeSurfaceIn(buffer, kEnd, h, under);
+    if (!s.Graphics) return false;
+    Gdiplus::Graphics* e = s.Graphics.get();
+    e->SetInterpolationMode(g->GetInterpolationMode());
+    e->SetSmoothingMode(g->GetSmoothingMode());
+    e->SetPixelOffsetMode(g->GetPixelOffsetMode());
+    e->SetCompositingQuality(g->GetCompositingQuality());
+    e->SetPageUnit(g->GetPageUnit());
+    e->SetPageScale(g->GetPageScale());
+    if (from) e->TranslateTransform(static_cast<Gdiplus::REAL>(-from), 0);
+    DrawPicture(e, params_.Left, params_.Top, GetRect());
+    e->Flush(Gdiplus::FlushIntentionSync);
+    size_t stride = 0;
+    const uint32_t* bits = SurfaceBufferBits(buffer.get(), &stride);
+    if (!bits) return false;
+    px.resize(static_cast<size_t>(kEnd) * h);
+    CopyRows(px.data(), kEnd, bits, stride, kEnd, h);
+    return true;
+  };
+  std::vector<uint32_t> head, tail;
+  if (!drawEnd(0, head) || !drawEnd(w - kEnd, tail)) return false;
+  // The stretch's edges have died out well inside each end: the inner halves of both ends are
+  // one column, the same at both.
+  for (int32_t y = 0; y < h; ++y) {
+    const uint32_t* hr = &head[static_cast<size_t>(y) * kEnd];
+    const uint32_t* tr = &tail[static_cast<size_t>(y) * kEnd];
+    const uint32_t middle = hr[kEnd - 1];
+    for (int32_t x = kSame; x < kEnd; ++x)
+      if (hr[x] != middle) return false;
+    for (int32_t x = 0; x < kSame; ++x)
+      if (tr[x] != middle) return false;
+  }
+  try {
+    out.resize(static_cast<size_t>(w) * h);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    uint32_t* row = &out[static_cast<size_t>(y) * w];
+    const uint32_t* hr = &head[static_cast<size_t>(y) * kEnd];
+    CopyRows(row, 0, hr, 0, kEnd, 1);
+    FillRows(row + kEnd, 0, hr[kEnd - 1], w - 2 * kEnd, 1);
+    CopyRows(row + w - kEnd, 0, &tail[static_cast<size_t>(y) * kEnd], 0, kEnd, 1);
+  }
+  return true;
+}
+
+bool TstdUIimage::WholeDrawKey(Gdiplus::Graphics* g, const TRect& clip, TKeptDraws::TKey& key,
+                               uint32_t*& bits, size_t& stride, TRect& area) {
+  if (!container_ || !(clip == GetRect())) return false;
+  bits = container_->SurfacePixels(&stride);  // null unless GDI+ would blend onto own pixels
+  if (!bits) return false;
+  const TRect attach = container_->AttachRect();
+  area = RectIntersection(clip, {0, 0, attach.Width(), attach.Height()});
+  if (!RectNotEmpty(area)) return false;
+  // Nothing of a caller's may shape the draw: no transform, no clip.
+  Gdiplus::Matrix transform;
+  Gdiplus::Region region;
+  if (g->GetTransform(&transform) != Gdiplus::Ok || !transform.IsIdentity() ||
+      g->GetClip(&region) != Gdiplus::Ok || !region.IsInfinite(g))
+    return false;
+  // Under the element one opaque colour: the draw's pixels depend on that colour alone.
+  const uint32_t under = bits[static_cast<size_t>(area.Top) * stride + area.Left];
+  if ((under >> 24) != 0xFF) return false;
+  for (int32_t y = area.Top; y < area.Bottom; ++y) {
+    const uint32_t* row = bits + static_cast<size_t>(y) * stride;
+    for (int32_t x = area.Left; x < area.Right; ++x)
+      if (row[x] != under) return false;
+  }
+  if (params_.Image != keptPicture_) {
+    keptDraws_.Clear();
+    keptPicture_ = params_.Image;
+  }
+  const TRect& grid = params_.GridRect;
+  // (kKeyWidth, kKeySurfaceWidth and kKeyUnder name places in this list.)
+  key = {params_.Width,
+         params_.height,
+         params_.Left,
+         params_.Top,
+         static_cast<int64_t>(params_.DrawStyle),
+         grid.Left,
+         grid.Top,
+         grid.Right,
+         grid.Bottom,
+         static_cast<int64_t>(g->GetInterpolationMode()),
+         static_cast<int64_t>(g->GetSmoothingMode()),
+         static_cast<int64_t>(g->GetPixelOffsetMode()),
+         static_cast<int64_t>(g->GetCompositingQuality()),
+         static_cast<int64_t>(g->GetPageUnit()),
+         static_cast<int64_t>(g->GetPageScale() * 65536.0f),
+         attach.Width(),
+         attach.Height(),
+         static_cast<int64_t>(under),
+         static_cast<int64_t>(params_.Image->GetWidth()),
+         static_cast<int64_t>(params_.Image->GetHeight())};
+  return true;
+}
+
+void TstdUIimage::SetKeepWholeDraws(bool on) {
+  keepWholeDraws_ = on;
+  if (!on) {
+    keptDraws_.Clear();
+    keptPicture_.reset();
+  }
 }
 
 Gdiplus::Image* TstdUIimage::Rendered(Gdiplus::Graphics* target, const TRect& clip) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/Timer.h"
+#include "ui/KeptDraws.h"
 #include "ui/stdUIParamsElement.h"
 #include "ui/stdUItooltip.h"
 
@@ -64,6 +65,16 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   // the right end and leaves the rest in place; otherwise (a picture that blends, stretched as
   // ever) they hold at its present width only. False when not known.
   bool QuickColumns(int32_t& head, int32_t& tail, bool& anyWidth) const;
+
+  // On: a whole paint onto the container's own pixels where they hold one opaque colour is kept
+  // with everything that decides its pixels (picture, size, place, style, grid, the graphics'
+  // modes, the surface's size, that colour; ui/KeptDraws), and painting the same way again copies
+  // it back. For a large stretched background whose window goes back and forth between a few
+  // sizes (maximise and restore): the stretch is drawn once per size.
+  void SetKeepWholeDraws(bool on);
+  size_t KeptDrawCount() const { return keptDraws_.Count(); }
+  // How many whole draws were made from the picture's two ends so far (see DrawnFromEnds).
+  uint32_t DrawsFromEnds() const { return drawsFromEnds_; }
 
   // The leave/tip timer's tick (public so a test can step it).
   void LeaveTimerTick();
@@ -123,4 +134,26 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   // The picture drawn alone at width x Height onto transparency, row by row (empty on failure).
   std::vector<uint32_t> DrawnAlone(Gdiplus::Graphics* target, int32_t width);
   TRepeatedColumns repeated_;
+
+  bool keepWholeDraws_ = false;
+  TKeptDraws keptDraws_;
+  // The picture the kept draws show, held so that its address stands for no other picture.
+  std::shared_ptr<Gdiplus::Image> keptPicture_;
+  // For a paint of the whole element (clip) with g onto the container's own pixels over one
+  // opaque colour: the key of the draw, the surface's pixels and the part of the surface the
+  // element covers. False when the draw cannot be kept or copied.
+  bool WholeDrawKey(Gdiplus::Graphics* g, const TRect& clip, TKeptDraws::TKey& key,
+                    uint32_t*& bits, size_t& stride, TRect& area);
+  // A picture stretched along its width alone shows the same columns all along its middle:
+  // its whole draw at a new width is its two ends drawn by GDI+ at that width (each onto a
+  // narrow surface that holds only them, so the stretch costs their pixels alone) and the
+  // column where they meet repeated between them. `out` receives area's pixels; false when the
+  // ends do not meet in one repeated column (then the picture is drawn whole, as ever).
+  bool DrawnFromEnds(Gdiplus::Graphics* g, const TRect& area, uint32_t under,
+                     std::vector<uint32_t>& out);
+  // Drawing from the ends is used only after it gave, at one width, exactly what the whole draw
+  // gave, for everything else in the key alike (picture, height, style, grid, modes, colour).
+  TKeptDraws::TKey endsKey_{};
+  bool endsChecked_ = false, endsTrusted_ = false;
+  uint32_t drawsFromEnds_ = 0;
 };

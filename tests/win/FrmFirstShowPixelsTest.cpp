@@ -214,6 +214,31 @@ TEST_F(FirstShowPixels, GameWindowBandAtItsFirstShowAndAfterResizes) {
   form->Hide();
 }
 
+// Back and forth between widths the window has had, and between maximised and restored: the band
+// background's draw kept at each width is copied back, and every band is the recorded one.
+TEST_F(FirstShowPixels, ResizesBackToSizesTheWindowHadShowTheRecordedBands) {
+  auto form = HiddenGameWindowWithTwoTabs();
+  const int sw = GetSystemMetrics(SM_CXSCREEN);
+  form->ShowNoActivate();
+  Pump(20);
+  form->SetWindowState(TWindowState::wsNormal);
+  for (int width : {1001, 850, 1190, 851, 1001, 1190, 850, 851, 1001}) {
+    form->SetBounds(10, 10, width, 600);
+    Pump(20);
+    EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-normal", width))) << width;
+  }
+  EXPECT_GT(form->img_Frmback->KeptDrawCount(), 1u);
+  for (int round = 0; round < 2; ++round) {
+    form->SetWindowState(TWindowState::wsMaximized);
+    Pump(20);
+    EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-first-show", sw))) << round;
+    form->SetWindowState(TWindowState::wsNormal);
+    Pump(20);
+    EXPECT_TRUE(MatchesGolden(BandOf(*form), WithWidth(L"band-normal", 1001))) << round;
+  }
+  form->Hide();
+}
+
 namespace {
 
 // The band as the window shows it: read back from the window (opaque pixels).

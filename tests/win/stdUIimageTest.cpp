@@ -2,7 +2,12 @@
 // the rectangle, and the hover tip.
 #include "UITestHost.h"
 
+#include "ui/stdUISkin.h"
 #include "ui/stdUIimage.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -91,6 +96,158 @@ TEST_F(UIHostTest, AResizedGridImagePaintsTheSameDirectlyAndThroughItsCopy) {
     EXPECT_EQ(RectRedrawMismatches(*container, {w / 2, 3, w / 2 + 40, 20}), 0);  // via the copy
     container->Redraw();  // whole again, now through the copy
     EXPECT_TRUE(PixelsOf(container->Image().get(), band) == direct);
+  }
+}
+
+// An image that keeps its whole draws shows after every change what drawing it afresh shows: a
+// second container, which keeps nothing, draws the same steps. A change of any part of what
+// decides the pixels (size, place, style, grid, picture, the graphics' interpolation, the colour
+// under it) is drawn anew; coming back to a size it had copies the draw kept there.
+TEST_F(UIHostTest, KeptWholeDrawsShowWhatDrawingAfreshShows) {
+  container->Attach(hwnd(), kAttach);
+  TstdUIContainer fresh(host);  // draws only: no window needed
+  fresh.SetAttachRect(kAttach);
+  // Half-transparent columns at the ends, so the colour under the picture shows through.
+  auto picture = [](uint32_t seed) {
+    return MakePicture(6, 32, [seed](int x, int y) {
+      const uint32_t alpha = x == 0 || x == 5 ? 0x80u : 0xFFu;
+      return alpha << 24 | ((seed * 40503u + static_cast<uint32_t>(y) * 2654435761u) & 0xFFFFFFu);
+    });
+  };
+  const std::shared_ptr<Gdiplus::Image> first = picture(1), second = picture(2);
+  TstdUIimage *kept = nullptr, *drawn = nullptr;
+  for (TstdUIContainer* c : {container.get(), &fresh}) {
+    c->SetBackColor(0xFF202020);
+    ASSERT_TRUE(c->AddImage(c == &fresh ? &drawn : &kept, first, L"img_band", 0, 0, 300, 32, false));
+  }
+  kept->SetKeepWholeDraws(true);
+  struct TStep {
+    const char* what;
+    std::function<void(TstdUIContainer&, TstdUIimage&)> change;
+    bool keeps;  // a draw not kept before: one more kept
+  };
+  const TStep steps[] = {
+      {"grid at 300", [](TstdUIContainer&, TstdUIimage& i) {
+         i.SetDrawStyle(EnumGrid);
+         i.SetGridRect({2, 2, 4, 30});
+       }, true},
+      {"width 299", [](TstdUIContainer&, TstdUIimage& i) { i.Move(-1, -1, 299, -1, false); }, true},
+      {"back at 300", [](TstdUIContainer&, TstdUIimage& i) { i.Move(-1, -1, 300, -1, false); },
+       false},
+      {"another colour under it",
+       [](TstdUIContainer& c, TstdUIimage&) { c.SetBackColor(0xFF3366CC); }, true},
+      {"another grid", [](TstdUIContainer&, TstdUIimage& i) { i.SetGridRect({1, 1, 5, 31}); }, true},
+      {"stretched", [](TstdUIContainer&, TstdUIimage& i) { i.SetDrawStyle(EnumStretch); }, true},
+      {"nearest neighbour", [](TstdUIContainer& c, TstdUIimage&) {
+         c.Graphics()->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
+       }, true},
+      {"moved right", [](TstdUIContainer&, TstdUIimage& i) { i.Move(9, -1, -1, -1, false); }, true},
+      {"another picture", [&second](TstdUIContainer&, TstdUIimage& i) { i.SetImage(second); },
+       true},
+  };
+  size_t count = 0;
+  std::vector<Gdiplus::ARGB> before;
+  for (const TStep& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(*container, *kept);
+    step.change(fresh, *drawn);
+    container->Redraw();
+    fresh.Redraw();
+    const std::vector<Gdiplus::ARGB> shown = PixelsOf(container->Image().get(), kAttach);
+    EXPECT_TRUE(shown == PixelsOf(fresh.Image().get(), kAttach));
+    EXPECT_FALSE(shown == before);  // every step changes what shows
+    before = shown;
+    // A new picture lets the draws of the old one go.
+    count = step.keeps ? std::min(count + 1, TKeptDraws::kMaxEntries) : count;
+    if (std::string(step.what) == "another picture") count = 1;
+    EXPECT_EQ(kept->KeptDrawCount(), count);
+  }
+  // Over pixels that are not one colour (the band's picture below it), nothing is kept.
+  TstdUIimage *over = nullptr, *overDrawn = nullptr;
+  for (TstdUIContainer* c : {container.get(), &fresh})
+    ASSERT_TRUE(c->AddImage(c == &fresh ? &overDrawn : &over, first, L"img_over", 20, 0, 60, 32,
+                            false));
+  over->SetKeepWholeDraws(true);
+  container->Redraw();
+  fresh.Redraw();
+  EXPECT_TRUE(PixelsOf(container->Image().get(), kAttach) == PixelsOf(fresh.Image().get(), kAttach));
+  EXPECT_EQ(over->KeptDrawCount(), 0u);
+  EXPECT_EQ(kept->KeptDrawCount(), 1u);  // the band's own, over the back colour, is copied
+  // A see-through back colour: nothing under the picture is opaque, nothing is kept.
+  kept->SetKeepWholeDraws(false);
+  kept->SetKeepWholeDraws(true);
+  container->SetBackColor(0x80FFFFFF);
+  container->Redraw();
+  EXPECT_EQ(kept->KeptDrawCount(), 0u);
+}
+
+// A picture stretched along its width alone (the title band's background) is drawn at a new
+// width from its two ends once the ends gave the whole draw's pixels at one width: at every width
+// the band takes, that is exactly what drawing the whole picture gives (the stretch leaves a
+// seam in its first column at some widths and not at others). A picture whose middle columns
+// differ is always drawn whole.
+TEST_F(UIHostTest, APictureDrawnFromItsEndsShowsTheWholeDraw) {
+  TGPImage band;
+  LoadSkinImage(L"img_Frmback", RT_RCDATA, band);
+  ASSERT_TRUE(band);
+  struct TCase {
+    const char* name;
+    std::shared_ptr<Gdiplus::Image> picture;
+    TstdUIImageDrawStyle style;
+    bool fromEnds;
+  };
+  const TCase cases[] = {
+      {"the band's background", band, EnumGrid, true},
+      // Half-transparent columns at both ends, blended over the colour under the picture.
+      {"half-transparent ends of a grid", MakePicture(6, 32, [](int x, int y) {
+         return (x == 0 || x == 5 ? 0x90000000u : 0xFF000000u) | (0x103050u + y * 0x030201u);
+       }), EnumGrid, true},
+      // Stretched whole, its end columns fade over far more than an end's columns.
+      {"half-transparent, stretched", MakePicture(6, 32, [](int, int y) {
+         return 0x90000000u | (0x503010u + y * 0x010203u);
+       }), EnumStretch, false},
+      {"a gradient along a grid's middle", MakePicture(6, 32, [](int x, int y) {
+         return 0xFF000000u | static_cast<uint32_t>(x * 40 << 16 | y * 7);
+       }), EnumGrid, false},
+      {"columns that differ, stretched", BusyPicture(6, 32), EnumStretch, false},
+  };
+  // Every width near the window's least, then a spread up to a large screen's (the seam comes
+  // and goes from one width to the next); a few for the pictures always drawn whole.
+  std::vector<int> every, few = {845, 846, 852, 1190, 1999};
+  for (int w = 845; w < 876; ++w) every.push_back(w);
+  for (int w = 876; w < 2000; w += 61) every.push_back(w);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<int>& widths = c.fromEnds ? every : few;
+    TstdUIContainer keeping(host), fresh(host);  // draw only: no window needed
+    TstdUIimage *kept = nullptr, *drawn = nullptr;
+    for (TstdUIContainer* k : {&keeping, &fresh}) {
+      k->SetBackColor(0xFFFFFFFF);
+      ASSERT_TRUE(k->AddImage(k == &fresh ? &drawn : &kept, c.picture, L"img_Frmback", 0, 0, 2000,
+                              32, false));
+    }
+    kept->SetKeepWholeDraws(true);
+    for (TstdUIimage* i : {kept, drawn}) {
+      i->SetDrawStyle(c.style);
+      i->SetGridRect({2, 2, 4, 30});
+    }
+    size_t differing = 0;
+    for (int w : widths) {
+      // As the band: the surface a column narrower and a row lower than the picture.
+      for (TstdUIContainer* k : {&keeping, &fresh}) k->SetAttachRect({0, 0, w - 1, 31});
+      kept->Move(0, 0, w, 32, false);
+      drawn->Move(0, 0, w, 32, false);
+      keeping.Redraw();
+      fresh.Redraw();
+      const TRect all{0, 0, w - 1, 31};
+      if (!(PixelsOf(keeping.Image().get(), all) == PixelsOf(fresh.Image().get(), all))) {
+        ++differing;
+        ADD_FAILURE() << "width " << w;
+      }
+    }
+    EXPECT_EQ(differing, 0u);
+    // All but the first width (drawn whole, and the ends checked against it) from the ends.
+    EXPECT_EQ(kept->DrawsFromEnds(), c.fromEnds ? widths.size() - 1 : 0u);
   }
 }
 

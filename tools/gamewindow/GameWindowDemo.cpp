@@ -13,7 +13,8 @@
 //                                    against the same step of a bare window below it (the floor
 //                                    on this display), taken in turns; the pieces of a step that
 //                                    composes the whole band; one full-window BitBlt (memory to
-//                                    memory, and onto the window); and the CPU time the process
+//                                    memory, and onto the window); full-quality resizes between
+//                                    widths it had and to new widths; and the CPU time the process
 //                                    uses with 10 idle tabs over SECONDS (default 10), scaled to
 //                                    30 s.
 //   GameWindowDemo.exe --long-session
@@ -301,6 +302,13 @@ void RunBench(int seconds) {
     plainStep.push_back(ResizeStep(h, sync, sw - (i % 2), sh));
     Application.ProcessMessages();
   }
+  // Steps outside a drag to a width the window has not had before (a snap, a program's resize):
+  // the full-quality frame at a new size, every time.
+  std::vector<double> newStep;
+  for (int i = 0; i < 20; ++i) {
+    newStep.push_back(ResizeStep(h, sync, sw - 2 - i, sh));
+    Application.ProcessMessages();
+  }
   // The size handler's pieces, timed one by one with the calls it makes (widths alternating as
   // above); each piece ends with GdiFlush so work handed on to the display is counted.
   // The band image is timed alone, then again inside the compose, which draws every element.
@@ -394,11 +402,15 @@ void RunBench(int seconds) {
   std::printf("floor: a bare window's resize step (one child moved, nothing painted), taken in "
               "turn with the steps above: median %.3f ms = %.2f BitBlts onto the window\n",
               floor, bo > 0 ? floor / bo : 0.0);
-  std::printf("resize step of a border drag with two tabs: %.2f floors (target <= 1.5); the "
-              "full-quality frame at the drag's end %.3f ms; a step outside a drag (no sizing "
-              "loop, full quality) %.3f ms = %.2f floors\n",
-              floor > 0 ? s / floor : 0.0, dragEnd, Median(plainStep),
-              floor > 0 ? Median(plainStep) / floor : 0.0);
+  auto floors = [floor](double ms) { return floor > 0 ? ms / floor : 0.0; };
+  std::printf("resize step of a border drag with two tabs: %.2f floors (target <= 1.5)\n",
+              floors(s));
+  std::printf("resize outside a drag between sizes the window has had (widths alternating, full "
+              "quality): %.3f ms = %.2f floors (target <= 5)\n",
+              Median(plainStep), floors(Median(plainStep)));
+  std::printf("full-quality frame at a new size: the drag's end %.3f ms = %.2f floors; a step "
+              "outside a drag to a new width %.3f ms = %.2f floors (target <= 15)\n",
+              dragEnd, floors(dragEnd), Median(newStep), floors(Median(newStep)));
   if (bare) DestroyWindow(bare);
 
   // Ten idle tabs: every animation ends, then the process should sleep in its message loop.
