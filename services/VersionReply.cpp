@@ -96,6 +96,7 @@ TVersionReply ReadVersionReply(const std::wstring& reply, double ownVersion) {
   if (!ParseVersionNumber(GetParamValue(reply, L"version"), result.Version)) return result;
   const std::wstring url = GetParamValue(reply, L"url");
   if (IsHttpAddress(url)) result.UpdaterUrl = url;  // never a local program, share or scheme
+  result.Signature = GetParamValue(reply, L"sig");
   const bool newer = result.Version > static_cast<float>(ownVersion);
   if (!newer || url.empty())
     result.Verdict = TVersionVerdict::UpToDate;

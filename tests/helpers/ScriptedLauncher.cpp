@@ -6,6 +6,8 @@
 //   LAUNCHER_TEST_APP_COMMAND  the address the login page navigates to once the overlay has been
 //                              placed (for example "app://loadgame:<caption>|<game address>")
 //   LAUNCHER_TEST_READY_EVENT  name of an event set just before that navigation
+//   LAUNCHER_TEST_SERVICE_BASE the client service the update checks ask (a test's demo portal)
+//   LAUNCHER_TEST_UPDATE_KEY   the update key this launcher trusts, in place of the build's
 //
 // The page completes as soon as the overlay exists. Never shipped.
 #include <windows.h>
@@ -16,6 +18,7 @@
 #include "forms/FrmLogin.h"
 #include "platform/Application.h"
 #include "platform/ScriptedWebEngine.h"
+#include "services/UpdateCheck.h"
 
 namespace {
 
@@ -57,6 +60,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   int code = 0;
   {
     ScopedScriptedWebEngines scripted;
+    const std::wstring service = Environment(L"LAUNCHER_TEST_SERVICE_BASE");
+    if (!service.empty()) SetUpdateServiceBase(service);
+    SetUpdatePublicKeyForTest(Environment(L"LAUNCHER_TEST_UPDATE_KEY"));
     SetTimer(nullptr, 0, 50, DriveLoginPage);
     code = LauncherMain();
   }
