@@ -309,6 +309,8 @@ class SignedUpdateCheckTest : public SignedUpdateTest {
     TMessageBoxView question = WaitMessageBox(L"", 20000);
     EXPECT_EQ(question.text, kQuestion);
     if (question.handle) AnswerMessageBox(question.handle, IDOK);
+    TStopwatch gone;  // the question goes before the next box is looked for
+    while (question.handle && IsWindow(question.handle) && gone.Ms() < 10000) Sleep(20);
     TMessageBoxView next = WaitMessageBox(L"", ms);
     if (next.handle) AnswerMessageBox(next.handle, IDOK);
     TStopwatch watch;
