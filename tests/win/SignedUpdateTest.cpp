@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <set>
 
+#include "LauncherFormsFixture.h"
 #include "LinkRecorder.h"
 #include "TestSupport.h"
 #include "UITestHost.h"
@@ -389,6 +390,77 @@ TEST_F(SignedUpdateCheckTest, WithoutAKeyOrWithoutASignatureTheShellOpensTheAddr
             (std::vector<std::string>{Narrow(url), Narrow(url + L"?unsigned")}));
   testsupport::PumpFor(200);
   EXPECT_EQ(offered, 0);
+}
+
+// ---- accounts in the game window ---------------------------------------------------------------
+
+class SignedUpdateAccountsTest : public LauncherForms {
+ protected:
+  void SetUp() override {
+    LauncherForms::SetUp();
+    std::string error;
+    base_ = DemoPortalBase(&error);
+    ASSERT_FALSE(base_.empty()) << error;
+    HttpGetText(base_ + L"/_control/reset");
+    CloseAllTabs();
+    dialog_ = std::make_unique<TFFrmUpdate>();
+    dialog_->Create();
+    dialog_->OnEndLauncher = [this] { ended_++; };
+    record_ = TempFolder() + L"standin-accounts-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    DeleteFileW(record_.c_str());
+    SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_RECORD", record_.c_str());
+    SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_WAIT_MS", L"0");
+  }
+  void TearDown() override {
+    CloseAllTabs();
+    SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_RECORD", nullptr);
+    SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_WAIT_MS", nullptr);
+    HttpGetText(base_ + L"/_control/reset");
+    LauncherForms::TearDown();
+  }
+  std::wstring base_, record_;
+  std::unique_ptr<TFFrmUpdate> dialog_;
+  int ended_ = 0;
+};
+
+TEST_F(SignedUpdateAccountsTest, PlayingAccountsAreClosedOnlyWhenThePlayerSaysSo) {
+  Tabs().AddPage(L"http://127.0.0.1:1/orvane/game.php?sid=1", true);
+  Tabs().AddPage(L"http://127.0.0.1:1/orvane/game.php?sid=2", true);
+  ASSERT_EQ(Tabs().GetCount(), 2);
+  const std::wstring reply =
+      HttpGetText(base_ + L"/_control/offer-update?file=" + Encode(SETUP_STAND_IN_EXE) +
+                  L"&key=" + Encode(UPDATE_TEST_KEY_PEM));
+  TSignedUpdateOffer offer;
+  ASSERT_TRUE(ParseUpdateSignature(ReadVersionReply(reply, 1.1).Signature, offer.Signature));
+  ASSERT_TRUE(ParseUpdatePublicKey(L"" UPDATE_TEST_KEY_HEX, offer.Key));
+  offer.Url = ReadVersionReply(reply, 1.1).UpdaterUrl;
+  for (int answer : {IDCANCEL, IDOK}) {
+    SCOPED_TRACE(answer == IDOK ? "agreed" : "declined");
+    TMessageBoxAnswerer answerer(L"", answer, 20000);
+    dialog_->RunUpdate(offer);
+    const TMessageBoxView box = answerer.Seen();
+    ASSERT_TRUE(box.handle);
+    EXPECT_EQ(box.text, kUpdateCloseAccountsQuestion);
+    EXPECT_EQ(box.caption, kNotice);
+    EXPECT_EQ(box.buttons, (std::vector<int>{IDOK, IDCANCEL}));
+    const bool agreed = answer == IDOK;
+    EXPECT_EQ(Tabs().GetCount(), 2);  // the launcher's end closes them, not the question
+    EXPECT_EQ(ended_, agreed ? 1 : 0);
+    const std::wstring log = HttpGetText(base_ + L"/_control/requests");
+    EXPECT_EQ(log.find(L"/client/update/") != std::wstring::npos, agreed) << Narrow(log);
+    TStopwatch watch;
+    std::string text;
+    while (agreed && (text = ReadFileBytes(record_)).empty() && watch.Ms() < 15000)
+      testsupport::PumpFor(50);
+    EXPECT_EQ(!ReadFileBytes(record_).empty(), agreed);
+    if (agreed) {  // the folder the stand-in ran from
+      const std::wstring line = Lines(text)[0];
+      const std::wstring setup = line.substr(1, line.find(L'"', 1) - 1);
+      DeleteFileW(setup.c_str());
+      RemoveDirectoryW(setup.substr(0, setup.find_last_of(L'\\')).c_str());
+    }
+  }
+  DeleteFileW(record_.c_str());
 }
 
 // ---- the signature check itself -------------------------------------------------------------------
