@@ -11,6 +11,7 @@ packages=(
   googletest clang libclang-rt-14-dev
   pulseaudio
   python3-cryptography
+  nsis
 )
 
 missing=()
