@@ -25,7 +25,7 @@ Test helpers (plain GET, loopback only):
   /_control/reset                     forgets the request log and restores the reply (and
                                       the update offered from the start, if any)
   /_control/offer-update?file=PATH&key=KEY.pem[&version=1.2][&change=1][&cut=N][&pad=N]
-                       [&length=0][&sig=TEXT]
+                       [&length=0][&sig=TEXT][&rate=BYTES_PER_SECOND]
                                       serves the file PATH (of this machine) at
                                       /client/update/<its name> and makes the version reply
                                       "|version=V|url=<that address>|sig=<signature>|", signed with
@@ -34,7 +34,8 @@ Test helpers (plain GET, loopback only):
                                       (after signing), cut=N declares the whole length but sends
                                       only N bytes and closes, pad=N sends N more bytes (at most
                                       80 MiB), length=0 sends no Content-Length and ends the body
-                                      by closing, sig=TEXT replies TEXT as the signature
+                                      by closing, sig=TEXT replies TEXT as the signature;
+                                      rate=N sends about N bytes a second (to watch the download)
   /_control/shutdown                  ends the server
   /test/status/<code>                 answers with that HTTP status
   /test/redirect?to=<path>            302 redirect (default target /test/text)
@@ -259,7 +260,7 @@ class UpdateOffer:
     """A file served as a signed update, and how it is served."""
 
     def __init__(self, base, file_path, key_path, version="1.2", change=False, cut=None, pad=0,
-                 declare_length=True, sig=None):
+                 declare_length=True, sig=None, rate=0):
         with open(file_path, "rb") as f:
             data = f.read()
         self.name = quote(os.path.basename(file_path))
@@ -270,6 +271,7 @@ class UpdateOffer:
         self.cut = cut
         self.pad = max(0, min(pad, 80 << 20))
         self.declare_length = declare_length
+        self.rate = rate
         self.reply = "|version=%s|url=%s/client/update/%s|sig=%s|" % (version, base, self.name,
                                                                       self.signature)
 
@@ -330,7 +332,14 @@ class Handler(BaseHTTPRequestHandler):
         if self.command == "HEAD":
             return None
         try:
-            self.wfile.write(sent)
+            if offer.rate > 0:
+                step = max(1, offer.rate // 10)
+                for i in range(0, len(sent), step):
+                    self.wfile.write(sent[i:i + step])
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            else:
+                self.wfile.write(sent)
             if offer.cut is None:
                 left = offer.pad
                 block = b"p" * 65536
@@ -396,7 +405,8 @@ class Handler(BaseHTTPRequestHandler):
                                     q("version", "1.2"), q("change") == "1",
                                     _int(q("cut"), 0, 0, 1 << 30) if q("cut") else None,
                                     _int(q("pad"), 0, 0, 80 << 20), q("length", "1") != "0",
-                                    query["sig"][0] if "sig" in query else None)
+                                    query["sig"][0] if "sig" in query else None,
+                                    _int(q("rate"), 0, 0, 1 << 30))
             except (OSError, ValueError, SystemExit) as error:
                 return self.send(400, "cannot offer: %s" % error, "text/plain; charset=utf-8")
             with self.portal.lock:
@@ -533,6 +543,8 @@ def main(argv=None):
     ap.add_argument("--update-key", default=None, metavar="KEY.pem",
                     help="the private key updates are signed with")
     ap.add_argument("--update-version", default="1.2", help="the version offered (default 1.2)")
+    ap.add_argument("--update-rate", type=int, default=0,
+                    help="send the offered file at about this many bytes a second (0: at once)")
     args = ap.parse_args(argv)
 
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
@@ -545,7 +557,8 @@ def main(argv=None):
     if args.offer_update:
         if not args.update_key:
             ap.error("--offer-update needs --update-key")
-        offer = UpdateOffer(base, args.offer_update, args.update_key, args.update_version)
+        offer = UpdateOffer(base, args.offer_update, args.update_key, args.update_version,
+                            rate=args.update_rate)
     server.portal = Portal(base, reply, offer)
     if not args.quiet:
         print("demo portal on %s" % base, flush=True)
