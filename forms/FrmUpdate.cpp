@@ -1,6 +1,7 @@
 #include "forms/FrmUpdate.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/IntText.h"
 #include "forms/FrmBrowser.h"
@@ -25,12 +26,43 @@ const wchar_t kUpdateBadSignatureText[] =
     L"更新文件的签名校验失败，文件可能已被篡改，已删除该文件，本次不更新！";
 const wchar_t kUpdateCannotVerifyText[] = L"无法校验更新文件的签名，本次不更新！";
 const wchar_t kUpdateStartFailedText[] = L"启动更新程序失败，请稍后重试！";
+const wchar_t kUpdateOtherLaunchersText[] =
+    L"检测到其他登陆器正在运行，请先关闭其他登陆器，然后重新检查更新！";
 
 namespace {
 
 const wchar_t kNoticeCaption[] = L"系统提示";
 
-std::wstring Kilobytes(uint32_t bytes) { return IntToStr((static_cast<long long>(bytes) + 1023) / 1024) + L"KB"; }
+std::wstring Kilobytes(uint32_t bytes) {
+  return IntToStr((static_cast<long long>(bytes) + 1023) / 1024) + L"KB";
+}
+
+// Top-level windows of `className` that belong to other processes.
+std::vector<HWND> OtherProcessesWindows(const wchar_t* className) {
+  std::vector<HWND> out;
+  HWND window = nullptr;
+  while ((window = FindWindowExW(nullptr, window, className, nullptr)) != nullptr) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid != GetCurrentProcessId()) out.push_back(window);
+  }
+  return out;
+}
+
+// The setup replaces nothing while another launcher runs (it would end at once in its update
+// mode). Other launchers are the player's, to close or to keep playing in; desktop icons are only
+// an animation over the shortcut and are asked to close (for at most 3 s).
+bool NoOtherLauncherRuns() {
+  for (HWND icon : OtherProcessesWindows(L"TFFrmDeskIcon")) PostMessageW(icon, WM_CLOSE, 0, 0);
+  const ULONGLONG deadline = GetTickCount64() + 3000;
+  while (!OtherProcessesWindows(L"TFFrmDeskIcon").empty() && GetTickCount64() < deadline) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    Application.ProcessMessages();
+  }
+  for (const wchar_t* className : {L"TFFrmDeskIcon", L"TFFrmMain", L"TFFrmBrowser"})
+    if (!OtherProcessesWindows(className).empty()) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -187,6 +219,10 @@ void TFFrmUpdate::RunUpdate(const TSignedUpdateOffer& offer) {
   }
   if (lab_text) lab_text->SetCaption(L"正在启动更新程序......");
   pb1.SetPosition(pb1.Max());
+  if (!NoOtherLauncherRuns()) {
+    Hide();
+    return Tell(kUpdateOtherLaunchersText);
+  }
   if (!download->StartSetup(GetCurrentProcessId(), OwnExecutableFolder())) {
     Hide();
     return Tell(kUpdateStartFailedText);

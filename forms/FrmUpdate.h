@@ -5,8 +5,10 @@
 // the publisher's signature (services/UpdateCheck.h). If the game window holds accounts the player
 // is asked first whether to close them now; declining leaves everything as it was. The download
 // itself (services/SignedUpdate.h) runs on a worker thread; the dialog waits for it handling
-// messages, so it repaints, can be dragged, and both of its buttons cancel at once. Whatever goes
-// wrong, nothing is started, the downloaded file is deleted and a message box says why.
+// messages, so it repaints, can be dragged, and both of its buttons cancel at once. The setup
+// replaces nothing while another launcher runs: desktop icons of other processes are asked to
+// close, and another start or game window stops the update. Whatever goes wrong, nothing is
+// started, the downloaded file is deleted and a message box says why.
 //
 // Layout (343 x 126, borderless, like the cache cleaner): one skinned container with the dialog
 // background "img_frmback", the close button "btn_close", the label "lab_text", the button
@@ -85,6 +87,7 @@ extern const wchar_t kUpdateNoFolderText[];
 extern const wchar_t kUpdateBadSignatureText[];
 extern const wchar_t kUpdateCannotVerifyText[];
 extern const wchar_t kUpdateStartFailedText[];
+extern const wchar_t kUpdateOtherLaunchersText[];
 // The message for an outcome that ends the update without starting anything; null for one that
 // says nothing (Running, Verified, Cancelled).
 const wchar_t* UpdateOutcomeText(TUpdateOutcome outcome);

@@ -4,7 +4,9 @@
 //   the working folder
 //   "ended" when the process named by /WAITPID= ended within LAUNCHER_TEST_STANDIN_WAIT_MS
 //   (default 30 s), else "running"
-// then ends. Never shipped.
+// then ends. Started with "/WINDOW=<class>" instead it stands in for another launcher process:
+// it shows a window of that class titled "KelmoOrvane登陆器" until the window is closed (with
+// "/KEEP" it ignores WM_CLOSE, as a hung one would) and records nothing. Never shipped.
 #include <windows.h>
 
 #include <cwchar>
@@ -28,10 +30,37 @@ std::string Utf8(const std::wstring& text) {
   return out;
 }
 
+bool g_keep = false;
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CLOSE && g_keep) return 0;
+  if (msg == WM_DESTROY) PostQuitMessage(0);
+  return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+int RunWindow(const std::wstring& className) {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = WindowProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = className.c_str();
+  RegisterClassW(&wc);
+  CreateWindowExW(WS_EX_TOOLWINDOW, className.c_str(), L"KelmoOrvane登陆器", WS_POPUP | WS_VISIBLE,
+                  0, 0, 48, 48, nullptr, nullptr, wc.hInstance, nullptr);
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+  return 0;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
   const std::wstring line = GetCommandLineW();
+  const size_t window = line.find(L"/WINDOW=");
+  if (window != std::wstring::npos) {
+    g_keep = line.find(L"/KEEP") != std::wstring::npos;
+    const size_t start = window + 8;
+    return RunWindow(line.substr(start, line.find(L' ', start) - start));
+  }
   wchar_t folder[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, folder);
   std::wstring waited = L"running";

@@ -241,6 +241,46 @@ TEST_F(SignedUpdateTest, NothingIsStartedWhenTheFileTheSignatureOrTheDownloadIsW
   }
 }
 
+TEST_F(SignedUpdateTest, AnotherLauncherStopsTheUpdateAndADesktopIconIsAskedToClose) {
+  // Windows of other launcher processes (stand-ins): a start or game window stops the update, as
+  // does a desktop icon that will not close; one that closes lets it go on.
+  const struct {
+    const wchar_t* params;
+    bool goesOn;
+  } cases[] = {
+      {L"/WINDOW=TFFrmMain", false},
+      {L"/WINDOW=TFFrmBrowser", false},
+      {L"/WINDOW=TFFrmDeskIcon /KEEP", false},
+      {L"/WINDOW=TFFrmDeskIcon", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Narrow(c.params));
+    ended_ = 0;
+    TChildProcess other;
+    ASSERT_TRUE(other.Start(HostPath(SETUP_STAND_IN_EXE), c.params));
+    const std::wstring className = std::wstring(c.params).substr(8, std::wstring(c.params).find(L' ') - 8);
+    ASSERT_TRUE(other.WaitForWindow(className.c_str(), 10000));
+    const TMessageBoxView box = Run(OfferOf(Offer()));
+    if (!c.goesOn) {
+      ASSERT_TRUE(box.handle);
+      EXPECT_EQ(box.text, kUpdateOtherLaunchersText);
+      EXPECT_EQ(ended_, 0);
+      EXPECT_TRUE(other.Running());
+      EXPECT_TRUE(FoldersBackTo(before_, 5000));
+      EXPECT_TRUE(Record(300).empty());
+      continue;
+    }
+    EXPECT_FALSE(box.handle) << Narrow(box.text);
+    EXPECT_EQ(ended_, 1);
+    EXPECT_TRUE(other.WaitExit(5000));
+    const std::vector<std::wstring> record = Record(15000);
+    ASSERT_EQ(record.size(), 3u);
+    DeleteFileW((record[1] + L"\\OrvaneSetup.exe").c_str());
+    RemoveDirectoryW(record[1].c_str());
+    DeleteFileW(record_.c_str());
+  }
+}
+
 TEST_F(SignedUpdateTest, AKeyThatIsNoPointOfTheCurveStartsNothing) {
   TSignedUpdateOffer offer = OfferOf(Offer());
   offer.Key.fill(0x01);
