@@ -71,11 +71,11 @@ bool TUpdateDownload::MakeFolder() {
   std::wstring base(temp.data(), n);
   if (base.back() != L'\\') base += L'\\';
   // A name nobody has yet: CreateDirectory fails on one that exists, folder or link alike.
-  const unsigned long long seed = GetTickCount64() ^ (static_cast<unsigned long long>(
-                                                           GetCurrentProcessId()) << 20);
+  const unsigned long long seed =
+      GetTickCount64() ^ (static_cast<unsigned long long>(GetCurrentProcessId()) << 20);
   for (unsigned attempt = 0; attempt < 64; attempt++) {
-    const std::wstring folder =
-        base + L"OrvaneUpdate-" + IntToStr(static_cast<long long>((seed + attempt * 7919) % 1000000007));
+    const long long number = static_cast<long long>((seed + attempt * 7919ull) % 1000000007ull);
+    const std::wstring folder = base + L"OrvaneUpdate-" + IntToStr(number);
     if (CreateDirectoryW(folder.c_str(), nullptr)) {
       // Held open, not sharing deletion, so it cannot be removed, renamed or swapped for a link
       // while the download lives; and checked to be the plain folder just made.

@@ -55,7 +55,8 @@ std::wstring EncodeBase64(const std::vector<uint8_t>& bytes) {
   std::wstring out;
   for (size_t i = 0; i < bytes.size(); i += 3) {
     const unsigned n = bytes.size() - i;
-    const unsigned group = bytes[i] << 16 | (n > 1 ? bytes[i + 1] << 8 : 0) | (n > 2 ? bytes[i + 2] : 0);
+    const unsigned group =
+        bytes[i] << 16 | (n > 1 ? bytes[i + 1] << 8 : 0) | (n > 2 ? bytes[i + 2] : 0);
     out += static_cast<wchar_t>(kDigits[group >> 18 & 63]);
     out += static_cast<wchar_t>(kDigits[group >> 12 & 63]);
     out += n > 1 ? static_cast<wchar_t>(kDigits[group >> 6 & 63]) : L'=';

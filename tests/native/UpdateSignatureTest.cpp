@@ -10,7 +10,9 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 // 64 bytes 0..63 in base64 (88 characters, one `=`).
 const wchar_t kSig0To63[] =
@@ -117,7 +119,8 @@ TEST(UpdateSetupCommandLine, FollowsTheSetupsUpdateContract) {
     std::wstring line;  // empty: refused
   } cases[] = {
       {L"C:\\Temp\\OrvaneUpdate-1\\OrvaneSetup.exe", 4242, L"C:\\Games\\Orvane",
-       L"\"C:\\Temp\\OrvaneUpdate-1\\OrvaneSetup.exe\" /S /UPDATE /WAITPID=4242 /D=C:\\Games\\Orvane"},
+       L"\"C:\\Temp\\OrvaneUpdate-1\\OrvaneSetup.exe\" /S /UPDATE /WAITPID=4242 "
+       L"/D=C:\\Games\\Orvane"},
       // A folder with spaces and Chinese stays unquoted: /D= takes the rest of the line.
       {L"C:\\a b\\s.exe", 1, L"C:\\Program Files\\奥文 登陆器",
        L"\"C:\\a b\\s.exe\" /S /UPDATE /WAITPID=1 /D=C:\\Program Files\\奥文 登陆器"},

@@ -258,7 +258,8 @@ TEST_F(SignedUpdateTest, AnotherLauncherStopsTheUpdateAndADesktopIconIsAskedToCl
     ended_ = 0;
     TChildProcess other;
     ASSERT_TRUE(other.Start(HostPath(SETUP_STAND_IN_EXE), c.params));
-    const std::wstring className = std::wstring(c.params).substr(8, std::wstring(c.params).find(L' ') - 8);
+    const std::wstring params = c.params;
+    const std::wstring className = params.substr(8, params.find(L' ') - 8);
     ASSERT_TRUE(other.WaitForWindow(className.c_str(), 10000));
     const TMessageBoxView box = Run(OfferOf(Offer()));
     if (!c.goesOn) {
@@ -339,7 +340,7 @@ TEST_F(SignedUpdateTest, TheDialogShowsTheProgressInKilobytes) {
   EXPECT_EQ(dialog_->pb1.Position(), 100);
 }
 
-// ---- the check's hand-over ------------------------------------------------------------------------
+// ---- the check's hand-over ----------------------------------------------------------------------
 
 class SignedUpdateCheckTest : public SignedUpdateTest {
  protected:
@@ -446,7 +447,8 @@ class SignedUpdateAccountsTest : public LauncherForms {
     dialog_ = std::make_unique<TFFrmUpdate>();
     dialog_->Create();
     dialog_->OnEndLauncher = [this] { ended_++; };
-    record_ = TempFolder() + L"standin-accounts-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
+    record_ =
+        TempFolder() + L"standin-accounts-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     DeleteFileW(record_.c_str());
     SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_RECORD", record_.c_str());
     SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_WAIT_MS", L"0");
@@ -503,7 +505,7 @@ TEST_F(SignedUpdateAccountsTest, PlayingAccountsAreClosedOnlyWhenThePlayerSaysSo
   DeleteFileW(record_.c_str());
 }
 
-// ---- the signature check itself -------------------------------------------------------------------
+// ---- the signature check itself -----------------------------------------------------------------
 
 TEST(FileSignature, HoldsForTheSignedBytesOnlyAndTheirKeyOnly) {
   std::string error;
