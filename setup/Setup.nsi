@@ -342,18 +342,24 @@ Section "Uninstall"
   Call un.WaitForNoLauncher
 
   ; Only a real folder that holds this uninstaller is this install's: never a reparse point
-  ; (whose files live elsewhere). Only the files the setup wrote go; the folder goes when empty.
+  ; (whose files live elsewhere). Anything else is left as it is, registry and shortcuts too.
+  ; Only the files the setup wrote go; the folder goes when it is empty then.
   System::Call 'kernel32::GetFileAttributesW(w "$INSTDIR") i .r0'
-  ${If} $0 <> -1
-  ${AndIf} ${FileExists} "$INSTDIR\${UNINSTALLER}"
-    IntOp $1 $0 & 0x400  ; FILE_ATTRIBUTE_REPARSE_POINT
-    ${If} $1 = 0
-      !insertmacro RemoveFile "$INSTDIR\${EXE_NAME}"
-      !insertmacro RemoveFile "$INSTDIR\Config.ini"
-      !insertmacro RemoveFile "$INSTDIR\${UNINSTALLER}"
-      RMDir "$INSTDIR"
+  IntOp $1 $0 & 0x410  ; FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY
+  ${If} $0 = -1
+  ${OrIf} $1 <> 0x10
+  ${OrIfNot} ${FileExists} "$INSTDIR\${UNINSTALLER}"
+    SetErrorLevel 4
+    ${IfNot} ${Silent}
+      MessageBox MB_OK|MB_ICONSTOP "此文件夹不是${PRODUCT_CAPTION}的安装文件夹：$INSTDIR"
     ${EndIf}
+    Abort
   ${EndIf}
+  !insertmacro RemoveFile "$INSTDIR\${EXE_NAME}"
+  !insertmacro RemoveFile "$INSTDIR\Config.ini"
+  ; Run in place (_?=) the uninstaller cannot delete itself; the folder then stays with it.
+  Delete "$INSTDIR\${UNINSTALLER}"
+  RMDir "$INSTDIR"
 
   Delete "$DESKTOP\${PRODUCT_CAPTION}.lnk"
   Delete "$SMPROGRAMS\${PRODUCT_CAPTION}.lnk"

@@ -63,6 +63,10 @@ summary() {  # ctest log -> "passed failed skipped"
   skipped=$(grep -c '\*\*\*Skipped' "$1" || true)
   echo "$((total - failed - skipped)) $failed $skipped"
 }
+# Reproducible: two fresh builds in other folders give the launcher and the setup byte for byte.
+repro=passed
+bash tools/check-reproducible.sh build/win32 2>&1 | tee build/reproducible.log ||
+  { status=1; repro=FAILED; }
 ctest --test-dir build/native -j"$jobs" --output-on-failure 2>&1 | tee build/native-ctest.log || status=1
 ctest --test-dir "$winbuild" --output-on-failure 2>&1 | tee build/win-ctest.log || status=1
 # The smoke once more in a plain Wine prefix, as a newcomer's Wine makes it (no font set-up).
@@ -75,8 +79,10 @@ echo "native: $np passed, $nf failed, $ns skipped;" \
      "windows (under Wine, $WINE_ARCH): $wp passed, $wf failed, $ws skipped"
 grep -h '\*\*\*Skipped' build/native-ctest.log build/win-ctest.log 2>/dev/null | sed -n 's/^.*Test *#[0-9]*: \([^ ]*\).*/  skipped: \1/p' || true
 echo "smoke in a plain Wine prefix (tools/plain-prefix-smoke.sh): $smoke"
-# The plain-prefix smoke counts as one more test in the closing line.
+echo "reproducible build (tools/check-reproducible.sh): $repro"
+# The plain-prefix smoke and the reproducible build count as one more test each in the closing line.
 sp=0 sf=0
 if [[ "$smoke" == passed ]]; then sp=1; else sf=1; fi
+if [[ "$repro" == passed ]]; then sp=$((sp + 1)); else sf=$((sf + 1)); fi
 echo "$((np + wp + sp)) passed, $((nf + wf + sf)) failed, $((ns + ws)) skipped"
 exit $status

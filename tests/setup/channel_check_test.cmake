@@ -1,0 +1,15 @@
+# The configure-time channel check (setup/ChannelCheck.cpp) refuses what the launcher would read
+# back changed and accepts plain ids. Run: cmake -DTOOL=<channel_check> -P channel_check_test.cmake
+foreach(id "union123(2)" "site.ini" "C:union" "a&b" "推广" "a b")
+  execute_process(COMMAND ${TOOL} "${id}" RESULT_VARIABLE rc OUTPUT_VARIABLE why)
+  if(rc EQUAL 0)
+    message(FATAL_ERROR "channel check accepted \"${id}\"")
+  endif()
+  message(STATUS "refused \"${id}\": ${why}")
+endforeach()
+foreach(id "tessel-unknow" "baidu_01" "A~z-9")
+  execute_process(COMMAND ${TOOL} "${id}" RESULT_VARIABLE rc OUTPUT_VARIABLE why)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "channel check refused \"${id}\": ${why}")
+  endif()
+endforeach()
