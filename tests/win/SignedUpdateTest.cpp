@@ -127,6 +127,9 @@ class SignedUpdateTest : public testing::Test {
     SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_WAIT_MS", nullptr);
     DeleteFileW(record_.c_str());
     HttpGetText(base_ + L"/_control/reset");
+    // What a started stand-in ran from, or a failed test left (the download's own go by
+    // themselves, as the tests check).
+    RemoveUpdateFolders(std::vector<std::wstring>(before_.begin(), before_.end()));
   }
   // Offers the stand-in signed with `pem`; `params` as /_control/offer-update takes them.
   std::wstring Offer(const std::wstring& params = L"", const char* pem = UPDATE_TEST_KEY_PEM) {
@@ -452,8 +455,10 @@ class SignedUpdateAccountsTest : public LauncherForms {
     DeleteFileW(record_.c_str());
     SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_RECORD", record_.c_str());
     SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_WAIT_MS", L"0");
+    before_ = UpdateFolderNames();
   }
   void TearDown() override {
+    RemoveUpdateFolders(before_);
     CloseAllTabs();
     SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_RECORD", nullptr);
     SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_WAIT_MS", nullptr);
@@ -463,6 +468,7 @@ class SignedUpdateAccountsTest : public LauncherForms {
   std::wstring base_, record_;
   std::unique_ptr<TFFrmUpdate> dialog_;
   int ended_ = 0;
+  std::vector<std::wstring> before_;
 };
 
 TEST_F(SignedUpdateAccountsTest, PlayingAccountsAreClosedOnlyWhenThePlayerSaysSo) {

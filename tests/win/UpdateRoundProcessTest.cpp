@@ -48,6 +48,7 @@ class UpdateRoundProcess : public testing::Test {
     SetEnvironmentVariableW(L"LAUNCHER_TEST_SERVICE_BASE", base_.c_str());
     SetEnvironmentVariableW(L"LAUNCHER_TEST_UPDATE_KEY", L"" UPDATE_TEST_KEY_HEX);
     SetEnvironmentVariableW(L"LAUNCHER_TEST_STANDIN_RECORD", record_.c_str());
+    before_ = UpdateFolderNames();
   }
   void TearDown() override {
     for (const wchar_t* name : {L"LAUNCHER_TEST_SERVICE_BASE", L"LAUNCHER_TEST_UPDATE_KEY",
@@ -55,6 +56,7 @@ class UpdateRoundProcess : public testing::Test {
       SetEnvironmentVariableW(name, nullptr);
     DeleteFileW(record_.c_str());
     HttpGetText(base_ + L"/_control/reset");
+    RemoveUpdateFolders(before_);  // what the stand-in ran from, whatever the test's end
   }
   void Offer(const std::wstring& params) {
     const std::wstring reply =
@@ -74,6 +76,7 @@ class UpdateRoundProcess : public testing::Test {
     while (IsWindow(question.handle) && watch.Ms() < 10000) Sleep(20);
   }
   std::wstring base_, record_;
+  std::vector<std::wstring> before_;
 };
 
 TEST_F(UpdateRoundProcess, AgreedSignedUpdateStartsTheSetupAndTheLauncherEndsForIt) {
