@@ -14,6 +14,7 @@
 #include "forms/FrmFullScreen.h"
 #include "forms/FrmLogin.h"
 #include "forms/FrmMain.h"
+#include "forms/FrmUpdate.h"
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 #include "platform/SystemDlls.h"
@@ -93,6 +94,8 @@ void RunLauncher(ScopedOleInit& ole) {
   Application.CreateForm(&FFrmFullScreen);
   Application.CreateForm(&FFrmAddAccount);
   Application.CreateForm(&FFrmDeleteCache);
+  // The download dialog of a signed update is made when one is first offered.
+  InstallSignedUpdateDialog();
   Application.Run();
 }
 

@@ -25,6 +25,11 @@ const std::wstring& AppVersionText() {
   return value;
 }
 
+const std::wstring& UpdatePublicKeyText() {
+  static const std::wstring value = LAUNCHER_UPDATE_PUBLIC_KEY;
+  return value;
+}
+
 double AppVersion() {
   return LAUNCHER_APP_VERSION_NUMBER;
 }

@@ -10,6 +10,9 @@ const std::wstring& ClientServiceBase();   // "http://host", no trailing `/`
 const std::wstring& ServiceChatAccount();  // decimal digits
 const std::wstring& ServiceChatSite();
 const std::wstring& AppVersionText();      // "1.1"
+// The publisher's update key (128 hex digits, see core/UpdateSignature.h), empty when the build
+// has none: then an update is only ever opened through the shell.
+const std::wstring& UpdatePublicKeyText();
 // The version as a number (1.1), and as the menu and the "asked" update check show it: the
 // pattern "0.00" ("1.10"), always with `.` whatever the regional settings.
 double AppVersion();

@@ -172,9 +172,10 @@ class TChildHandle {
 
 // The GET itself, on `session`: reads status, Content-Type and the body within the limits. Each
 // use of the request's handles is preceded by a check that the caller has not cancelled.
+// With a sink the body goes there instead of into the result.
 std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& address,
                        const THttpLimits& limits, ULONGLONG deadline, DWORD& statusOut,
-                       std::wstring& contentTypeOut) {
+                       std::wstring& contentTypeOut, const THttpBodySink* sink) {
   auto connectError = [&](const char* what) {
     const DWORD code = GetLastError();
     run.ThrowIfCancelled(address);  // the failure came from the cancel
@@ -246,12 +247,20 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   const std::wstring contentType = QueryHeader(h, HTTP_QUERY_CONTENT_TYPE);
   DWORD declaredLength = 0;
   size = sizeof(declaredLength);
-  if (Net().HttpQueryInfoW(h, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &declaredLength,
-                           &size, nullptr) &&
-      declaredLength > limits.MaxBodyBytes)
-    throw EHttpLimitError("HTTP: the body of " + Narrow(address) + " is too large");
+  const bool declared = Net().HttpQueryInfoW(
+      h, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &declaredLength, &size, nullptr);
+  if (declared && declaredLength > limits.MaxBodyBytes)
+    throw EHttpTooLargeError("HTTP: the body of " + Narrow(address) + " is too large");
 
   std::string body;
+  size_t received = 0;
+  // A broken connection after part of a body handed to a sink leaves a piece of a file.
+  auto throwReadError = [&] {
+    EHttpConnectError error = connectError("reading");  // a cancel or the time bound go first
+    if (sink && received > 0)
+      throw EHttpIncompleteError("HTTP: the body of " + Narrow(address) + " broke off");
+    throw error;
+  };
   char chunk[16384];
   for (;;) {
     DWORD wait = RemainingMs(deadline, address);
@@ -260,19 +269,31 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
     // Wait for what has arrived, then read only that: a read of more would wait until the whole
     // buffer is filled, however slowly the server sends it.
     DWORD available = 0;
-    if (!Net().InternetQueryDataAvailable(h, &available, 0, 0)) throw connectError("reading");
+    if (!Net().InternetQueryDataAvailable(h, &available, 0, 0)) throwReadError();
     if (available == 0) break;
     live();
     DWORD read = 0;
     if (!Net().InternetReadFile(h, chunk, available < sizeof(chunk) ? available : sizeof(chunk),
                                 &read))
-      throw connectError("reading");
+      throwReadError();
     if (read == 0) break;
-    if (read > limits.MaxBodyBytes - body.size())
-      throw EHttpLimitError("HTTP: the body of " + Narrow(address) + " is too large");
-    body.append(chunk, read);
+    if (read > limits.MaxBodyBytes - received)
+      throw EHttpTooLargeError("HTTP: the body of " + Narrow(address) + " is too large");
+    received += read;
+    if (!sink) {
+      body.append(chunk, read);
+      continue;
+    }
+    // Under the lock: once the caller has given up (and closed the session under it), the sink
+    // is never called again, so the caller may free what it writes to.
+    std::lock_guard<std::mutex> hold(run.Lock);
+    if (run.Cancelled) throw EHttpLimitError("HTTP: " + Narrow(address) + " was cancelled");
+    if (!(*sink)(chunk, read, declared ? declaredLength : 0))
+      throw EHttpCancelledError("HTTP: " + Narrow(address) + " was stopped");
   }
   RemainingMs(deadline, address);  // the last byte came too late
+  if (sink && declared && received != declaredLength)
+    throw EHttpIncompleteError("HTTP: the body of " + Narrow(address) + " ended early");
   statusOut = status;
   contentTypeOut = contentType;
   return body;
@@ -285,7 +306,13 @@ void SetHttpStepHookForTest(THttpStepHook hook) {
   g_stepHook = std::move(hook);
 }
 
-std::string THttpClient::GetBytes(const std::wstring& address) {
+std::string THttpClient::GetBytes(const std::wstring& address) { return Fetch(address, nullptr); }
+
+void THttpClient::GetToSink(const std::wstring& address, const THttpBodySink& sink) {
+  Fetch(address, &sink);
+}
+
+std::string THttpClient::Fetch(const std::wstring& address, const THttpBodySink* callerSink) {
   lastStatus_ = 0;
   lastContentType_.clear();
   // WinINet would also open ftp:// or file:// addresses: only HTTP is ours to fetch.
@@ -299,8 +326,10 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
   if (!run->Session) throw EHttpConnectError("HTTP: no internet session", GetLastError());
   const ULONGLONG deadline = GetTickCount64() + limits_.TotalMs;
   const THttpLimits limits = limits_;
+  // The request's thread may outlive this call (the time bound): it keeps a copy of the sink.
+  auto sink = callerSink ? std::make_shared<THttpBodySink>(*callerSink) : nullptr;
   try {
-    std::thread([run, address, limits, deadline] {
+    std::thread([run, address, limits, deadline, sink] {
       try {
         HINTERNET session;
         {
@@ -311,7 +340,7 @@ std::string THttpClient::GetBytes(const std::wstring& address) {
         DWORD status = 0;
         std::wstring contentType;
         std::string body =
-            FetchBytes(*run, session, address, limits, deadline, status, contentType);
+            FetchBytes(*run, session, address, limits, deadline, status, contentType, sink.get());
         std::lock_guard<std::mutex> hold(run->Lock);
         run->Body = std::move(body);
         run->Status = status;

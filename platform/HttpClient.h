@@ -11,7 +11,11 @@
 //  - EHttpStatusError: the server answered with an HTTP error status (400 and above), with a
 //    redirect that could not be followed (a 3xx left at the end), or without a status (0);
 //    status() holds it;
-//  - EHttpLimitError: the body is larger than allowed, or the request took longer than allowed.
+//  - EHttpLimitError: the body is larger than allowed (EHttpTooLargeError), or the request took
+//    longer than allowed;
+//  - EHttpIncompleteError (a body handed to a sink only): the body ended before the length the
+//    server declared, or the connection broke after part of it;
+//  - EHttpCancelledError: the sink asked to stop.
 // All derive from EHttpError (a std::runtime_error). Safe to use from any thread, one client per
 // thread. Each request runs on a short-lived thread of its own with its own WinINet session, and
 // the caller waits for it at most the request's time bound: WinINet bounds each receive but not
@@ -57,6 +61,26 @@ class EHttpLimitError : public EHttpError {
   using EHttpError::EHttpError;
 };
 
+class EHttpTooLargeError : public EHttpLimitError {
+ public:
+  using EHttpLimitError::EHttpLimitError;
+};
+
+class EHttpIncompleteError : public EHttpError {
+ public:
+  using EHttpError::EHttpError;
+};
+
+class EHttpCancelledError : public EHttpError {
+ public:
+  using EHttpError::EHttpError;
+};
+
+// Takes a body as it arrives, on the request's own thread: the next `size` bytes, and the length
+// the server declared (0 when it declared none). Returning false stops the request. It is never
+// called once the caller has stopped waiting (the time bound), so what it writes to may go then.
+using THttpBodySink = std::function<bool(const char* data, size_t size, uint64_t declared)>;
+
 // Bounds of one request.
 struct THttpLimits {
   size_t MaxBodyBytes = 1 << 20;  // a longer body is an error
@@ -75,12 +99,17 @@ class THttpClient {
   std::wstring Get(const std::wstring& address);
   // The same GET with the body as it came. Throws EHttpError.
   std::string GetBytes(const std::wstring& address);
+  // The same GET with the body handed to `sink` piece by piece instead of kept, within the same
+  // bounds; a body shorter than its declared length is an error here. Throws EHttpError.
+  void GetToSink(const std::wstring& address, const THttpBodySink& sink);
 
   // Status code and Content-Type of the last successful Get (after redirects).
   DWORD LastStatus() const { return lastStatus_; }
   const std::wstring& LastContentType() const { return lastContentType_; }
 
  private:
+  std::string Fetch(const std::wstring& address, const THttpBodySink* sink);
+
   std::wstring userAgent_;
   THttpLimits limits_;
   DWORD lastStatus_ = 0;

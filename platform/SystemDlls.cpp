@@ -9,6 +9,7 @@ namespace {
 const char kWinInetNames[] = LAUNCHER_WININET_FUNCTIONS(LAUNCHER_SYSTEM_FUNCTION_NAME);
 const char kWinMmNames[] = LAUNCHER_WINMM_FUNCTIONS(LAUNCHER_SYSTEM_FUNCTION_NAME);
 const char kShell32Names[] = LAUNCHER_SHELL32_FUNCTIONS(LAUNCHER_SYSTEM_FUNCTION_NAME);
+const char kBCryptNames[] = LAUNCHER_BCRYPT_FUNCTIONS(LAUNCHER_SYSTEM_FUNCTION_NAME);
 #undef LAUNCHER_SYSTEM_FUNCTION_NAME
 
 // Looks up `count` functions of dll, named one after another in names, into procs; false when
@@ -60,5 +61,11 @@ const TWinMmApi* WinMm() {
 const TShellApi* Shell32() {
   static TShellApi api;
   static const bool bound = Bind(L"shell32.dll", kShell32Names, api);
+  return bound ? &api : nullptr;
+}
+
+const TBCryptApi* BCrypt() {
+  static TBCryptApi api;
+  static const bool bound = Bind(L"bcrypt.dll", kBCryptNames, api);
   return bound ? &api : nullptr;
 }

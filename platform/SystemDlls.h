@@ -1,5 +1,5 @@
 // Functions of the system DLLs that only later work needs (HTTP and the URL cache, the mixer, the
-// shell), bound by name at their first use instead of imported: loading these DLLs with the
+// shell, the signature check of an update), bound by name at their first use instead of imported: loading these DLLs with the
 // program made the start window appear later under Wine.
 //
 // Each getter loads its DLL from the system folder once (from any thread; a DLL of that name
@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <bcrypt.h>
 #include <mmsystem.h>
 #include <shellapi.h>
 #include <shlobj.h>
@@ -26,6 +27,10 @@
   X(mixerClose) X(mixerGetControlDetailsW) X(mixerGetLineControlsW) X(mixerGetLineInfoW) \
   X(mixerGetNumDevs) X(mixerOpen) X(mixerSetControlDetails)
 #define LAUNCHER_SHELL32_FUNCTIONS(X) X(SHGetFolderPathW) X(ShellExecuteExW) X(Shell_NotifyIconW)
+#define LAUNCHER_BCRYPT_FUNCTIONS(X)                                                      \
+  X(BCryptCloseAlgorithmProvider) X(BCryptCreateHash) X(BCryptDestroyHash) X(BCryptDestroyKey) \
+  X(BCryptFinishHash) X(BCryptGetProperty) X(BCryptHashData) X(BCryptImportKeyPair)           \
+  X(BCryptOpenAlgorithmProvider) X(BCryptVerifySignature)
 
 #define LAUNCHER_SYSTEM_FUNCTION_MEMBER(name) decltype(&::name) name;
 struct TWinInetApi {
@@ -37,11 +42,15 @@ struct TWinMmApi {
 struct TShellApi {
   LAUNCHER_SHELL32_FUNCTIONS(LAUNCHER_SYSTEM_FUNCTION_MEMBER)
 };
+struct TBCryptApi {
+  LAUNCHER_BCRYPT_FUNCTIONS(LAUNCHER_SYSTEM_FUNCTION_MEMBER)
+};
 #undef LAUNCHER_SYSTEM_FUNCTION_MEMBER
 
 const TWinInetApi* WinInet();
 const TWinMmApi* WinMm();
 const TShellApi* Shell32();
+const TBCryptApi* BCrypt();  // CNG (Windows Vista and later)
 
 // fileName (no folder) loaded from the system folder; null when it is not there.
 HMODULE LoadSystemDll(const wchar_t* fileName);

@@ -98,6 +98,7 @@ TVersionReply ReadVersionReply(const std::wstring& reply, double ownVersion) {
   // Never a local program, share or other scheme; never characters that could break out of
   // the argument the address is handed to the browser in.
   if (IsHttpAddress(url) && HasOnlyUrlCharacters(url)) result.UpdaterUrl = url;
+  result.Signature = GetParamValue(reply, L"sig");
   const bool newer = result.Version > static_cast<float>(ownVersion);
   if (!newer || url.empty())
     result.Verdict = TVersionVerdict::UpToDate;

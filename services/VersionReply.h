@@ -2,7 +2,8 @@
 //
 // The reply is a `|`-separated key and value text: "version" is the current version, a decimal
 // number written with `.`; "url" is the address that starts the updater. Versions are compared
-// in single precision, so 1.1 and 1.10 are the same version.
+// in single precision, so 1.1 and 1.10 are the same version. "sig", when there, is the publisher's
+// signature of the file at "url" (read by core/UpdateSignature.h).
 #pragma once
 
 #include <string>
@@ -20,6 +21,7 @@ struct TVersionReply {
   TVersionVerdict Verdict = TVersionVerdict::NotANumber;
   float Version = 0;        // the reply's version (meaningless for NotANumber)
   std::wstring UpdaterUrl;  // "url" when it is a well-formed http/https address, else empty
+  std::wstring Signature;   // "sig" as it came, empty when the reply has none
 };
 
 // Reads a reply against the own version.

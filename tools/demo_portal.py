@@ -7,9 +7,12 @@ the launcher runs and is tested without the publisher's servers. It binds 127.0.
 
 Usage:  python3 tools/demo_portal.py [--port 18080] [--version-reply TEXT] [--quiet]
                                     [--url-file PATH] [--idle-exit SECONDS]
+                                    [--offer-update FILE --update-key KEY.pem
+                                     [--update-version 1.2]]
   --port 0 takes a free port; --url-file writes the base address ("http://127.0.0.1:PORT") to
   PATH once the server listens; --idle-exit ends the server after that many seconds without a
   request (tests use both, so a portal they start never outlives them for long).
+  --offer-update serves FILE as a signed update (see /_control/offer-update below) from the start.
 
 Pages speak to the launcher through "app://" navigations:
   app://loadgame:<percent-encoded UTF-8 caption>|<game address>   (the login form's submit)
@@ -19,7 +22,20 @@ Areas of the start and login pages painted exactly #FEFEFE show the launcher's p
 Test helpers (plain GET, loopback only):
   /_control/version-reply?text=...    sets the version endpoint's reply (returns the new reply)
   /_control/requests                  the request paths seen so far, one a line
-  /_control/reset                     forgets the request log and restores the reply
+  /_control/reset                     forgets the request log and restores the reply (and
+                                      the update offered from the start, if any)
+  /_control/offer-update?file=PATH&key=KEY.pem[&version=1.2][&change=1][&cut=N][&pad=N]
+                       [&length=0][&sig=TEXT][&rate=BYTES_PER_SECOND]
+                                      serves the file PATH (of this machine) at
+                                      /client/update/<its name> and makes the version reply
+                                      "|version=V|url=<that address>|sig=<signature>|", signed with
+                                      KEY.pem (tools/sign_update.py). For the tests of what the
+                                      launcher refuses: change=1 flips one byte of what is served
+                                      (after signing), cut=N declares the whole length but sends
+                                      only N bytes and closes, pad=N sends N more bytes (at most
+                                      80 MiB), length=0 sends no Content-Length and ends the body
+                                      by closing, sig=TEXT replies TEXT as the signature;
+                                      rate=N sends about N bytes a second (to watch the download)
   /_control/shutdown                  ends the server
   /test/status/<code>                 answers with that HTTP status
   /test/redirect?to=<path>            302 redirect (default target /test/text)
@@ -39,6 +55,7 @@ Test helpers (plain GET, loopback only):
 
 import argparse
 import html
+import importlib.util
 import os
 import struct
 import sys
@@ -228,15 +245,48 @@ html, body {{ height: 100%; background: #0d1f3c; color: #dce9ff; }}
 <p>角色：{who}</p><p><a href="/orvane/">返回游戏首页</a></p></div></body></html>"""
 
 
+# ---- signed updates ---------------------------------------------------------------------------
+
+def _signer():
+    """tools/sign_update.py, loaded beside this file (needs python3-cryptography)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sign_update.py")
+    spec = importlib.util.spec_from_file_location("sign_update", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+class UpdateOffer:
+    """A file served as a signed update, and how it is served."""
+
+    def __init__(self, base, file_path, key_path, version="1.2", change=False, cut=None, pad=0,
+                 declare_length=True, sig=None, rate=0):
+        with open(file_path, "rb") as f:
+            data = f.read()
+        self.name = quote(os.path.basename(file_path))
+        self.signature = sig if sig is not None else _signer().sign_file(key_path, file_path)
+        if change and data:
+            data = data[:-1] + bytes([data[-1] ^ 0x01])
+        self.data = data
+        self.cut = cut
+        self.pad = max(0, min(pad, 80 << 20))
+        self.declare_length = declare_length
+        self.rate = rate
+        self.reply = "|version=%s|url=%s/client/update/%s|sig=%s|" % (version, base, self.name,
+                                                                      self.signature)
+
+
 # ---- server -----------------------------------------------------------------------------------
 
 class Portal:
     """State shared by the request handlers (the version reply and the request log)."""
 
-    def __init__(self, base, version_reply):
+    def __init__(self, base, version_reply, offer=None):
         self.base = base
-        self.default_reply = version_reply
-        self.version_reply = version_reply
+        self.default_reply = offer.reply if offer else version_reply
+        self.default_offer = offer
+        self.offer = offer
+        self.version_reply = self.default_reply
         self.requests = []
         self.lock = threading.Lock()
         self.last_request = time.monotonic()
@@ -266,6 +316,40 @@ class Handler(BaseHTTPRequestHandler):
         self.end_headers()
         if self.command != "HEAD":
             self.wfile.write(body)
+
+    def send_update(self, offer):
+        """The offered file as its offer says: whole, cut short, padded or without a length."""
+        body = offer.data
+        sent = body if offer.cut is None else body[:offer.cut]
+        self.send_response(200)
+        self.send_header("Content-Type", "application/octet-stream")
+        if offer.declare_length:
+            self.send_header("Content-Length", str(len(body) + offer.pad))
+        if offer.cut is not None or not offer.declare_length:
+            self.send_header("Connection", "close")
+            self.close_connection = True
+        self.end_headers()
+        if self.command == "HEAD":
+            return None
+        try:
+            if offer.rate > 0:
+                step = max(1, offer.rate // 10)
+                for i in range(0, len(sent), step):
+                    self.wfile.write(sent[i:i + step])
+                    self.wfile.flush()
+                    time.sleep(0.1)
+            else:
+                self.wfile.write(sent)
+            if offer.cut is None:
+                left = offer.pad
+                block = b"p" * 65536
+                while left > 0:
+                    self.wfile.write(block[:left])
+                    left -= len(block)
+            self.wfile.flush()
+        except OSError:
+            pass  # the client gave up
+        return None
 
     def do_HEAD(self):
         self.do_GET()
@@ -308,6 +392,27 @@ class Handler(BaseHTTPRequestHandler):
             return self.send(200, reply, "text/plain; charset=utf-8")
         if path == "/client/OrvaneUpdate.exe":
             return self.send(200, b"MZ demo updater placeholder", "application/octet-stream")
+        if path.startswith("/client/update/"):
+            with self.portal.lock:
+                offer = self.portal.offer
+            if not offer or path != "/client/update/" + offer.name:
+                return self.send(404, "no such update", "text/plain; charset=utf-8")
+            return self.send_update(offer)
+
+        if path == "/_control/offer-update":
+            try:
+                offer = UpdateOffer(base, q("file"), q("key") or self.server.update_key,
+                                    q("version", "1.2"), q("change") == "1",
+                                    _int(q("cut"), 0, 0, 1 << 30) if q("cut") else None,
+                                    _int(q("pad"), 0, 0, 80 << 20), q("length", "1") != "0",
+                                    query["sig"][0] if "sig" in query else None,
+                                    _int(q("rate"), 0, 0, 1 << 30))
+            except (OSError, ValueError, SystemExit) as error:
+                return self.send(400, "cannot offer: %s" % error, "text/plain; charset=utf-8")
+            with self.portal.lock:
+                self.portal.offer = offer
+                self.portal.version_reply = offer.reply
+            return self.send(200, offer.reply, "text/plain; charset=utf-8")
 
         if path == "/_control/version-reply":
             with self.portal.lock:
@@ -327,6 +432,7 @@ class Handler(BaseHTTPRequestHandler):
             with self.portal.lock:
                 self.portal.requests.clear()
                 self.portal.version_reply = self.portal.default_reply
+                self.portal.offer = self.portal.default_offer
             return self.send(200, "ok", "text/plain; charset=utf-8")
 
         if path.startswith("/test/status/"):
@@ -432,14 +538,28 @@ def main(argv=None):
     ap.add_argument("--url-file", default=None, help="write the base address here once listening")
     ap.add_argument("--idle-exit", type=float, default=0,
                     help="end after this many seconds without a request (0: never)")
+    ap.add_argument("--offer-update", default=None, metavar="FILE",
+                    help="serve FILE as a signed update from the start")
+    ap.add_argument("--update-key", default=None, metavar="KEY.pem",
+                    help="the private key updates are signed with")
+    ap.add_argument("--update-version", default="1.2", help="the version offered (default 1.2)")
+    ap.add_argument("--update-rate", type=int, default=0,
+                    help="send the offered file at about this many bytes a second (0: at once)")
     args = ap.parse_args(argv)
 
     server = ThreadingHTTPServer(("127.0.0.1", args.port), Handler)
     server.daemon_threads = True
     server.quiet = args.quiet
+    server.update_key = args.update_key
     base = "http://127.0.0.1:%d" % server.server_address[1]
     reply = args.version_reply if args.version_reply is not None else DEFAULT_VERSION_REPLY.format(base=base)
-    server.portal = Portal(base, reply)
+    offer = None
+    if args.offer_update:
+        if not args.update_key:
+            ap.error("--offer-update needs --update-key")
+        offer = UpdateOffer(base, args.offer_update, args.update_key, args.update_version,
+                            rate=args.update_rate)
+    server.portal = Portal(base, reply, offer)
     if not args.quiet:
         print("demo portal on %s" % base, flush=True)
     if args.url_file:

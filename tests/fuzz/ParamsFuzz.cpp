@@ -1,7 +1,8 @@
 // Fuzz target for the launcher's text functions and what it reads from the network: whatever
 // arrives on the command line, in Config.ini (up to the 2047 characters the INI reader delivers),
-// in a hand-over message, in a version reply (an HTTP body in any charset) or as a site icon (its
-// header) must neither crash nor read out of bounds, and the results keep their invariants.
+// in a hand-over message, in a version reply (an HTTP body in any charset, its update signature)
+// or as a site icon (its header) must neither crash nor read out of bounds, and the results keep
+// their invariants.
 // ParseDecimalInt is compared with a reference on ASCII text.
 // Built with libFuzzer + AddressSanitizer + UBSan (clang), or with FuzzMain.cpp's seeded loop.
 // Seeds: tests/fuzz/corpus (text, a NUL byte, then the key / body bytes).
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "browser/IconRequestQueue.h"
 #include "core/Addresses.h"
@@ -18,6 +20,7 @@
 #include "core/HandOver.h"
 #include "core/LaunchMode.h"
 #include "core/Params.h"
+#include "core/UpdateSignature.h"
 
 namespace {
 
@@ -44,6 +47,22 @@ std::wstring Decode(const uint8_t* data, size_t size) {
 
 void Check(bool ok) {
   if (!ok) abort();
+}
+
+std::wstring EncodeBase64(const std::vector<uint8_t>& bytes) {
+  static const char kDigits[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::wstring out;
+  for (size_t i = 0; i < bytes.size(); i += 3) {
+    const unsigned n = bytes.size() - i;
+    const unsigned group =
+        bytes[i] << 16 | (n > 1 ? bytes[i + 1] << 8 : 0) | (n > 2 ? bytes[i + 2] : 0);
+    out += static_cast<wchar_t>(kDigits[group >> 18 & 63]);
+    out += static_cast<wchar_t>(kDigits[group >> 12 & 63]);
+    out += n > 1 ? static_cast<wchar_t>(kDigits[group >> 6 & 63]) : L'=';
+    out += n > 2 ? static_cast<wchar_t>(kDigits[group & 63]) : L'=';
+  }
+  return out;
 }
 
 bool IsSubstring(const std::wstring& part, const std::wstring& whole) {
@@ -159,6 +178,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(value.empty() || IsSubstring(value, text));
   GetParamValue(text, L"FromHandle");
   ParseDecimalInt(value, 0);
+
+  // The update's signature and key: a text decodes in one way only, and a signature is exactly
+  // the texts of 64 bytes.
+  for (const std::wstring* candidate : {&text, &key, &value}) {
+    std::vector<uint8_t> bytes;
+    const bool decoded = DecodeBase64(*candidate, bytes);
+    if (decoded) Check(EncodeBase64(bytes) == *candidate);
+    TP256Bytes signature{};
+    Check(ParseUpdateSignature(*candidate, signature) == (decoded && bytes.size() == 64));
+    TP256Bytes publicKey{};
+    if (ParseUpdatePublicKey(*candidate, publicKey)) Check(candidate->size() == 128);
+  }
 
   for (int index = -1; index <= 3; index++) {
     const std::wstring part = GetAppCommandPart(text, index, index % 2 == 0);

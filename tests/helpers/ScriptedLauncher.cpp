@@ -8,6 +8,7 @@
 //   LAUNCHER_TEST_READY_EVENT  name of an event set just before that navigation
 //   LAUNCHER_TEST_SERVICE_BASE the client service the update checks ask ("http://127.0.0.1:PORT",
 //                              a test's demo portal) in place of the built-in one
+//   LAUNCHER_TEST_UPDATE_KEY   the update key this launcher trusts, in place of the build's
 //
 // The page completes as soon as the overlay exists. Never shipped.
 #include <windows.h>
@@ -62,6 +63,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     ScopedScriptedWebEngines scripted;
     const std::wstring service = Environment(L"LAUNCHER_TEST_SERVICE_BASE");
     if (!service.empty()) SetUpdateServiceBase(service);
+    SetUpdatePublicKeyForTest(Environment(L"LAUNCHER_TEST_UPDATE_KEY"));
     SetTimer(nullptr, 0, 50, DriveLoginPage);
     code = LauncherMain();
   }

@@ -50,7 +50,8 @@ TEST(SystemDlls, EveryTableIsBoundFromTheSystemFoldersDll) {
   const TWinInetApi* net = WinInet();
   const TWinMmApi* mm = WinMm();
   const TShellApi* shell = Shell32();
-  ASSERT_TRUE(net && mm && shell);
+  const TBCryptApi* cng = BCrypt();
+  ASSERT_TRUE(net && mm && shell && cng);
   EXPECT_EQ(WinInet(), net);  // bound once
   const TTableCase cases[] = {
       {L"wininet.dll", "InternetCrackUrlW", reinterpret_cast<const void*>(net->InternetCrackUrlW),
@@ -58,6 +59,8 @@ TEST(SystemDlls, EveryTableIsBoundFromTheSystemFoldersDll) {
       {L"winmm.dll", "mixerOpen", reinterpret_cast<const void*>(mm->mixerOpen), Pointers(*mm)},
       {L"shell32.dll", "ShellExecuteExW", reinterpret_cast<const void*>(shell->ShellExecuteExW),
        Pointers(*shell)},
+      {L"bcrypt.dll", "BCryptVerifySignature",
+       reinterpret_cast<const void*>(cng->BCryptVerifySignature), Pointers(*cng)},
   };
   const std::wstring folder = AsciiLower(SystemFolder() + L"\\");
   for (const TTableCase& c : cases) {

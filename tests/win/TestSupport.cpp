@@ -2,6 +2,7 @@
 
 #include <wininet.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/Application.h"
@@ -42,6 +43,43 @@ std::wstring HostPath(const std::string& path) {
 }
 
 std::wstring LauncherExe() { return HostPath(LAUNCHER_EXE_PATH); }
+
+namespace {
+std::wstring TempFolderPath() {
+  wchar_t path[MAX_PATH + 1] = {};
+  std::wstring out(path, GetTempPathW(MAX_PATH + 1, path));
+  if (!out.empty() && out.back() != L'\\') out += L'\\';
+  return out;
+}
+}  // namespace
+
+std::vector<std::wstring> UpdateFolderNames() {
+  std::vector<std::wstring> out;
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((TempFolderPath() + L"OrvaneUpdate-*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return out;
+  do out.push_back(data.cFileName);
+  while (FindNextFileW(find, &data));
+  FindClose(find);
+  return out;
+}
+
+void RemoveUpdateFolders(const std::vector<std::wstring>& keep) {
+  for (const std::wstring& name : UpdateFolderNames()) {
+    if (std::find(keep.begin(), keep.end(), name) != keep.end()) continue;
+    const std::wstring folder = TempFolderPath() + name;
+    WIN32_FIND_DATAW data;
+    HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+      do {
+        if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+          DeleteFileW((folder + L"\\" + data.cFileName).c_str());
+      } while (FindNextFileW(find, &data));
+      FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+  }
+}
 
 // ---- demo portal ------------------------------------------------------------------------------
 

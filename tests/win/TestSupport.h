@@ -87,6 +87,13 @@ class TChildProcess {
   PROCESS_INFORMATION info_ = {};
 };
 
+// Removes the signed update's download folders ("OrvaneUpdate-*" in the temp folder, with the
+// files in them) that are not in `keep`: what a started stand-in setup runs from, or what a test
+// that failed half-way left. Other prefixes are copied from the test prefix, so nothing may stay.
+void RemoveUpdateFolders(const std::vector<std::wstring>& keep = {});
+// The names of the download folders there now.
+std::vector<std::wstring> UpdateFolderNames();
+
 // The launcher built with these tests (Windows path).
 std::wstring LauncherExe();
 

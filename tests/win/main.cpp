@@ -63,6 +63,9 @@ int RunTests(int argc, char** argv) {
   BossKeyMessageName = L"Orvane.LauncherTests.BossKey." + std::to_wstring(GetCurrentProcessId());
   const int result = RUN_ALL_TESTS();
   RegDeleteTreeW(HKEY_CURRENT_USER, PlacementRegistryKey.c_str());
+  // And the parent once no other test program holds a key there: the setup tests run in copies
+  // of this prefix, and their uninstaller checks that nothing is left under Software\Orvane.
+  RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Orvane\\LauncherTests");
   return result;
 }
 
