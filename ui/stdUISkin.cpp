@@ -2,6 +2,7 @@
 
 #include "core/ImageHeader.h"
 #include "platform/ScopedWin.h"
+#include "ui/SkinScaled.h"
 #include "ui/stdUIFont.h"
 
 #include <cstring>
@@ -97,6 +98,7 @@ void CreateSkinObjects() {
 void FreeSkinObjects() {
   SkinBorderPen.reset();
   SkinDialogBackImage.reset();
+  FreeScaledSkinPictures();
   ReleaseResolvedFonts();  // the shared font families go with the other shared objects
 }
 

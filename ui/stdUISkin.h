@@ -50,7 +50,8 @@ extern TRect SkinDialogGridRect;                     // (3, 31, 281, 45): its ni
 
 // Creates the shared skin objects (GDI+ must be running). Calling it again does nothing.
 void CreateSkinObjects();
-// Releases the pen, the image and the resolved font families; call before GDI+ shuts down.
+// Releases the pen, the image, the resolved font families and the skin pictures kept scaled for
+// a DPI (ui/SkinScaled.h); call before GDI+ shuts down.
 void FreeSkinObjects();
 
 // The shared skin objects for the life of the holder: create after ScopedGdiplus, so they are
