@@ -7,6 +7,7 @@
 namespace {
 
 constexpr int32_t kBaseDpi = 96;
+constexpr int32_t kMaxDpi = 480;
 
 wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
 
@@ -40,6 +41,11 @@ int32_t SkinScaleToDpi(int32_t value, int32_t dpi) {
   if (q > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
   if (q < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
   return static_cast<int32_t>(q);
+}
+
+int32_t SkinDpiInRange(int32_t dpi) {
+  if (dpi < 1) return kBaseDpi;
+  return dpi > kMaxDpi ? kMaxDpi : dpi;
 }
 
 TSkinSetChoice ChooseSkinSet(int32_t dpi) {

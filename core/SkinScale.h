@@ -18,6 +18,10 @@
 // counts as 96; the result saturates at the int32_t range.
 int32_t SkinScaleToDpi(int32_t value, int32_t dpi);
 
+// The DPI a picture is made for: a dpi below 1 counts as 96, one above 480 (500 %, the largest
+// scale Windows offers) as 480, so no answer from the system asks for a picture of gigabytes.
+int32_t SkinDpiInRange(int32_t dpi);
+
 // The picture set for a DPI.
 struct TSkinSetChoice {
   int32_t Percent = 100;  // 100, 150 or 200: the set to load

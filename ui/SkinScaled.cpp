@@ -2,6 +2,7 @@
 
 #include "core/IntText.h"
 #include "core/SkinScale.h"
+#include "ui/AreaScale.h"
 
 #include <mutex>
 #include <new>
@@ -30,7 +31,7 @@ std::wstring UpperAscii(const wchar_t* name) {
   return s;
 }
 
-// The source picture scaled into a new width x height bitmap, each of `looks` equal looks into
+// The source picture scaled (up) into a new width x height bitmap, each of `looks` equal looks into
 // its own part. Mirroring at the source rectangle's edges (WrapModeTileFlipXY) keeps the filter
 // from pulling transparent pixels from outside a look into its border.
 TGPImage ScaleLooks(Gdiplus::Image* source, int32_t looks, const TSkinSize& size) {
@@ -60,12 +61,41 @@ TGPImage ScaleLooks(Gdiplus::Image* source, int32_t looks, const TSkinSize& size
   return bitmap;
 }
 
+// The same by area (ui/AreaScale): exact averages, and fast enough under Wine; only a reduction.
+// Empty when the picture cannot be read or would grow.
+TGPImage ScaleLooksDown(const wchar_t* setResource, int32_t looks, const TSkinSize& size) {
+  std::vector<uint32_t> pixels;
+  int sw = 0, sh = 0;
+  if (!ReadSkinPixels(setResource, RT_RCDATA, pixels, sw, sh)) return TGPImage();
+  if (looks < 1 || sw % looks != 0 || size.Width % looks != 0) looks = 1;
+  const int32_t srcLook = sw / looks;
+  const int32_t dstLook = size.Width / looks;
+  if (dstLook > srcLook || size.Height > sh) return TGPImage();
+  auto bitmap = std::make_shared<Gdiplus::Bitmap>(size.Width, size.Height, PixelFormat32bppARGB);
+  if (bitmap->GetLastStatus() != Gdiplus::Ok) return TGPImage();
+  Gdiplus::Rect all(0, 0, size.Width, size.Height);
+  Gdiplus::BitmapData data = {};
+  // Written premultiplied; GDI+ keeps the picture as plain ARGB, as every decoded skin picture is.
+  if (bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppPARGB, &data) !=
+      Gdiplus::Ok)
+    return TGPImage();
+  bool done = data.Stride >= size.Width * 4;
+  for (int32_t i = 0; done && i < looks; ++i)
+    done = ScaleDownByArea(pixels.data() + static_cast<size_t>(i) * srcLook, srcLook, sh,
+                           static_cast<size_t>(sw),
+                           static_cast<uint32_t*>(data.Scan0) + static_cast<size_t>(i) * dstLook,
+                           dstLook, size.Height, static_cast<size_t>(data.Stride) / 4);
+  bitmap->UnlockBits(&data);
+  return done ? TGPImage(bitmap) : TGPImage();
+}
+
 }  // namespace
 
 TSkinPictureForDpi LoadSkinPictureForDpi(const wchar_t* name, int32_t dpi) {
   TSkinPictureForDpi out;
   if (!name) return out;
   try {
+    dpi = SkinDpiInRange(dpi);
     const bool byId = IS_INTRESOURCE(name);
     const int32_t id = byId ? static_cast<int32_t>(reinterpret_cast<ULONG_PTR>(name)) : 0;
     const TSkinSetChoice choice = ChooseSkinSet(dpi);
@@ -101,10 +131,15 @@ TSkinPictureForDpi LoadSkinPictureForDpi(const wchar_t* name, int32_t dpi) {
         out.Image = kept.second;
         return out;
       }
-    TGPImage source;
-    LoadSkinImage(setResource, RT_RCDATA, source);
-    if (!source) return out;
-    out.Image = ScaleLooks(source.get(), looks, size);
+    // Below a set's DPI (nearly always) the set is reduced by area; only above 192 DPI, where no
+    // larger set exists, the 200 % set is enlarged, with GDI+'s bicubic filter.
+    out.Image = ScaleLooksDown(setResource, looks, size);
+    if (!out.Image) {
+      TGPImage source;
+      LoadSkinImage(setResource, RT_RCDATA, source);
+      if (!source) return out;
+      out.Image = ScaleLooks(source.get(), looks, size);
+    }
     if (out.Image) {
       store.Kept.emplace_back(key, out.Image);
       ++store.Made;

@@ -2,9 +2,10 @@
 // 200 % (resources/skin.rc); core/SkinScale decides which set serves a DPI and the size a picture
 // takes there. At a set's own DPI (96, 144, 192) the picture is that set's, as LoadSkinImage gives
 // it: at 96 exactly the picture the windows load today. At any other DPI the next larger set is
-// scaled down once per picture and size, with high-quality bicubic filtering, look by look (the
+// scaled down once per picture and size, by exact area averages (ui/AreaScale), look by look (the
 // looks of a button strip never bleed into each other), and the result is kept for the rest of
-// the run; the 100 % set is never stretched up.
+// the run; the 100 % set is never stretched up. Only above 192 DPI, where no larger set exists,
+// the 200 % set is enlarged (GDI+ high-quality bicubic, mirrored at each look's edges).
 #pragma once
 
 #include "ui/stdUISkin.h"
@@ -19,7 +20,8 @@ struct TSkinPictureForDpi {
 };
 
 // The skin picture `name` (a resource name in any letter case, or MAKEINTRESOURCEW(id) for an
-// animation frame) for a window at `dpi`. Raises nothing; thread-safe.
+// animation frame) for a window at `dpi` (taken within 1..480, see SkinDpiInRange). Raises
+// nothing; thread-safe.
 TSkinPictureForDpi LoadSkinPictureForDpi(const wchar_t* name, int32_t dpi);
 inline TGPImage LoadSkinImageForDpi(const wchar_t* name, int32_t dpi) {
   return LoadSkinPictureForDpi(name, dpi).Image;

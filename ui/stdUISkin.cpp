@@ -87,6 +87,48 @@ void LoadSkinImage(const wchar_t* name, const wchar_t* type, TGPImage& image) {
   }
 }
 
+bool ReadSkinPixels(const wchar_t* name, const wchar_t* type, std::vector<uint32_t>& pixels,
+                    int& width, int& height) {
+  const void* bytes = nullptr;
+  DWORD size = 0;
+  if (!FindSkinBytes(name, type, bytes, size)) return false;
+  try {
+    HGLOBAL memory = GlobalAlloc(GMEM_FIXED, size);
+    if (!memory) return false;
+    memcpy(memory, bytes, size);  // a GMEM_FIXED handle is the block's address
+    ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(memory, TRUE, stream.put()))) {  // the stream frees it
+      GlobalFree(memory);
+      return false;
+    }
+    Gdiplus::Bitmap bitmap(stream.get(), FALSE);
+    if (bitmap.GetLastStatus() != Gdiplus::Ok) return false;
+    const INT w = static_cast<INT>(bitmap.GetWidth()), h = static_cast<INT>(bitmap.GetHeight());
+    if (w < 1 || h < 1) return false;
+    Gdiplus::Rect all(0, 0, w, h);
+    Gdiplus::BitmapData data = {};
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) !=
+        Gdiplus::Ok)
+      return false;
+    std::vector<uint32_t> out;
+    if (data.Stride >= w * 4) {
+      out.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+      for (INT y = 0; y < h; ++y)
+        memcpy(&out[static_cast<size_t>(y) * w],
+               static_cast<const uint8_t*>(data.Scan0) + static_cast<size_t>(y) * data.Stride,
+               static_cast<size_t>(w) * 4);
+    }
+    bitmap.UnlockBits(&data);
+    if (out.empty()) return false;
+    pixels.swap(out);
+    width = w;
+    height = h;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 void CreateSkinObjects() {
   if (SkinBorderPen) return;
   SkinBorderPen = std::make_unique<Gdiplus::Pen>(Gdiplus::Color(0xC8A0B4D2), 1.0f);

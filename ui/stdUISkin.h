@@ -22,8 +22,10 @@
 
 #include "core/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A shared reference to a GDI+ image; empty means "unset".
 using TGPImage = std::shared_ptr<Gdiplus::Image>;
@@ -35,6 +37,12 @@ void LoadSkinImage(const wchar_t* name, const wchar_t* type, TGPImage& image);
 inline void LoadSkinImage(const std::wstring& name, const wchar_t* type, TGPImage& image) {
   LoadSkinImage(name.c_str(), type, image);
 }
+
+// The skin picture `name` decoded to premultiplied ARGB pixels, row after row (width pixels
+// apart), into `pixels`, `width` and `height`. False, with all three untouched, when the resource
+// does not exist or cannot be decoded. Raises nothing.
+bool ReadSkinPixels(const wchar_t* name, const wchar_t* type, std::vector<uint32_t>& pixels,
+                    int& width, int& height);
 
 // The width and height the skin picture `name` declares in its header, read without decoding it
 // (a window that stays hidden takes its size from the picture it will show). False, with both

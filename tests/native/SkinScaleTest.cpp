@@ -44,6 +44,14 @@ TEST(SkinScale, EachDpiTakesItsOwnSetOrTheNextLargerOne) {
   EXPECT_EQ(SkinSetDpi(200), 192);
 }
 
+TEST(SkinScale, DpisFromTheSystemAreTakenWithinWhatWindowsOffers) {
+  struct {
+    int32_t in, out;
+  } cases[] = {{96, 96},   {1, 1},     {0, 96},    {-1, 96},  {-2147483647 - 1, 96},
+               {144, 144}, {480, 480}, {481, 480}, {100000, 480}, {2147483647, 480}};
+  for (const auto& c : cases) EXPECT_EQ(SkinDpiInRange(c.in), c.out) << c.in;
+}
+
 TEST(SkinScale, PicturesScaleLookByLook) {
   struct {
     int32_t width, height, looks, dpi;

@@ -196,6 +196,10 @@ TEST(SkinForDpi, FramesAndOtherDpisAndUnknownNames) {
   ASSERT_TRUE(large.Image);
   EXPECT_EQ(large.SetPercent, 200);
   EXPECT_EQ(large.Image->GetWidth(), 120u);
+  // A DPI beyond any Windows offers is taken as 480 (500 %), not as a picture of gigabytes.
+  const TSkinPictureForDpi absurd = LoadSkinPictureForDpi(L"img_icon", 1000000);
+  ASSERT_TRUE(absurd.Image);
+  EXPECT_EQ(absurd.Image->GetWidth(), 240u);
   EXPECT_FALSE(LoadSkinPictureForDpi(L"no_such_picture", 120).Image);
   EXPECT_FALSE(LoadSkinPictureForDpi(L"no_such_picture", 144).Image);
   EXPECT_FALSE(LoadSkinPictureForDpi(MAKEINTRESOURCEW(7), 120).Image);
