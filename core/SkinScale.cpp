@@ -1,15 +1,17 @@
 #include "core/SkinScale.h"
 
-#include "core/IntText.h"
-
 #include <limits>
+
+#include "core/IntText.h"
 
 namespace {
 
 constexpr int32_t kBaseDpi = 96;
 constexpr int32_t kMaxDpi = 480;
 
-wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c; }
+wchar_t UpperAscii(wchar_t c) {
+  return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - 32) : c;
+}
 
 bool SameNameAnyCase(const std::wstring& a, const wchar_t* b) {
   size_t i = 0;
@@ -24,9 +26,10 @@ struct TLooksEntry {
   int32_t Looks;
 };
 const TLooksEntry kLooks[] = {
-    {L"BTN_FRMCLOSE", 4},  {L"BTN_FRMMAX", 4},     {L"BTN_FRMRESTORE", 4},  {L"BTN_FRMMIN", 4},
-    {L"BTN_FRMMENU", 4},   {L"BTN_PUB_CLOSE", 4},  {L"BTN_PUB_MIN", 4},     {L"BTN_PUB_NORMAL", 4},
-    {L"BTN_PUB_OK", 4},    {L"IMG_TAB_CLOSE", 3},  {L"IMG_TAB_ITEM", 3},    {L"IMG_TAB_PROCESS", 16},
+    {L"BTN_FRMCLOSE", 4},    {L"BTN_FRMMAX", 4},     {L"BTN_FRMRESTORE", 4},
+    {L"BTN_FRMMIN", 4},      {L"BTN_FRMMENU", 4},    {L"BTN_PUB_CLOSE", 4},
+    {L"BTN_PUB_MIN", 4},     {L"BTN_PUB_NORMAL", 4}, {L"BTN_PUB_OK", 4},
+    {L"IMG_TAB_CLOSE", 3},   {L"IMG_TAB_ITEM", 3},   {L"IMG_TAB_PROCESS", 16},
     {L"IMG_TB_DROPDOWN", 4}, {L"IMG_TB_ITEM", 4},
 };
 
@@ -75,7 +78,7 @@ TSkinSize SkinPictureSize(int32_t width, int32_t height, int32_t looks, int32_t 
   TSkinSize s;
   const int64_t w = static_cast<int64_t>(look) * looks;
   s.Width = w > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
-                                                      : static_cast<int32_t>(w);
+                                                    : static_cast<int32_t>(w);
   s.Height = SkinScaleToDpi(height, dpi);
   if (s.Width < 1) s.Width = 1;
   if (s.Height < 1) s.Height = 1;

@@ -69,7 +69,8 @@ bool ScaleDownByArea(const uint32_t* source, int32_t sourceWidth, int32_t source
       const TSpan& dy = down[static_cast<size_t>(y)];
       std::fill(sums.begin(), sums.end(), 0);
       for (size_t k = 0; k < dy.Parts.size(); ++k) {
-        const uint32_t* in = source + static_cast<size_t>(dy.First + static_cast<int32_t>(k)) * sourceStride;
+        const uint32_t* in =
+            source + static_cast<size_t>(dy.First + static_cast<int32_t>(k)) * sourceStride;
         for (int32_t x = 0; x < targetWidth; ++x) {
           const TSpan& dx = across[static_cast<size_t>(x)];
           uint32_t a = 0, r = 0, g = 0, b = 0;  // at most 255 * sourceWidth each
@@ -93,7 +94,8 @@ bool ScaleDownByArea(const uint32_t* source, int32_t sourceWidth, int32_t source
       for (int32_t x = 0; x < targetWidth; ++x) {
         const uint32_t* s = &sums[static_cast<size_t>(x) * 4];
         auto average = [&](uint32_t v) { return Quotient(v + half, whole, inverse); };
-        out[x] = (average(s[0]) << 24) | (average(s[1]) << 16) | (average(s[2]) << 8) | average(s[3]);
+        out[x] =
+            (average(s[0]) << 24) | (average(s[1]) << 16) | (average(s[2]) << 8) | average(s[3]);
       }
     }
   } catch (const std::bad_alloc&) {

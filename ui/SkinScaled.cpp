@@ -1,14 +1,14 @@
 #include "ui/SkinScaled.h"
 
-#include "core/IntText.h"
-#include "core/SkinScale.h"
-#include "ui/AreaScale.h"
-
 #include <mutex>
 #include <new>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "core/IntText.h"
+#include "core/SkinScale.h"
+#include "ui/AreaScale.h"
 
 namespace {
 

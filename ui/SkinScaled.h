@@ -8,10 +8,10 @@
 // the 200 % set is enlarged (GDI+ high-quality bicubic, mirrored at each look's edges).
 #pragma once
 
-#include "ui/stdUISkin.h"
-
 #include <cstddef>
 #include <cstdint>
+
+#include "ui/stdUISkin.h"
 
 struct TSkinPictureForDpi {
   TGPImage Image;          // empty when the picture does not exist or cannot be made

@@ -35,11 +35,11 @@ TEST(AreaScale, EachNewPixelIsTheAverageOfWhatItCovers) {
     int32_t target;
     std::vector<uint32_t> out;
   } cases[] = {
-      {{10, 20, 30, 40}, 2, {15, 35}},              // 2:1, halves round up: 15, 35
-      {{0, 90, 180}, 2, {30, 150}},                 // 3:2: (0 + 45) / 1.5, (45 + 180) / 1.5
+      {{10, 20, 30, 40}, 2, {15, 35}},               // 2:1, halves round up: 15, 35
+      {{0, 90, 180}, 2, {30, 150}},                  // 3:2: (0 + 45) / 1.5, (45 + 180) / 1.5
       {{0, 255, 0, 255, 0}, 4, {51, 153, 153, 51}},  // 5:4: 255 * 1/4 / 5/4, 255 * 3/4 / 5/4
       {{11, 12, 13}, 1, {12}},
-      {{1, 2}, 1, {2}},                              // 1.5 rounds up
+      {{1, 2}, 1, {2}},  // 1.5 rounds up
   };
   for (const auto& c : cases) {
     std::vector<uint32_t> in, want;
@@ -76,13 +76,13 @@ TEST(AreaScale, OnlyReductionsOfSaneSizesAreDone) {
     int32_t w, h, tw, th;
     size_t stride, targetStride;
   } refused[] = {
-      {4, 4, 5, 4, 4, 5},     {4, 4, 4, 5, 4, 4},  {4, 4, 0, 2, 4, 4},   {4, 4, 2, 0, 4, 4},
-      {4, 4, -1, 2, 4, 4},    {0, 0, 0, 0, 0, 0},  {4, 4, 2, 2, 3, 2},   {4, 4, 2, 2, 4, 1},
-      {4001, 4000, 1, 1, 4001, 1},
+      {4, 4, 5, 4, 4, 5}, {4, 4, 4, 5, 4, 4},  {4, 4, 0, 2, 4, 4},
+      {4, 4, 2, 0, 4, 4}, {4, 4, -1, 2, 4, 4}, {0, 0, 0, 0, 0, 0},
+      {4, 4, 2, 2, 3, 2}, {4, 4, 2, 2, 4, 1},  {4001, 4000, 1, 1, 4001, 1},
   };
   for (const auto& c : refused) {
-    EXPECT_FALSE(ScaleDownByArea(in.data(), c.w, c.h, c.stride, out.data(), c.tw, c.th,
-                                 c.targetStride))
+    EXPECT_FALSE(
+        ScaleDownByArea(in.data(), c.w, c.h, c.stride, out.data(), c.tw, c.th, c.targetStride))
         << c.w << "x" << c.h << " -> " << c.tw << "x" << c.th;
   }
   for (uint32_t p : out) EXPECT_EQ(p, 7u);
@@ -98,7 +98,8 @@ TEST(AreaScale, MatchesAPlainAreaAverageOnRandomPictures) {
   auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
   struct {
     int32_t w, h, tw, th;
-  } sizes[] = {{37, 23, 29, 17}, {59, 22, 49, 18}, {16, 16, 15, 15}, {9, 24, 8, 21}, {40, 3, 13, 1}};
+  } sizes[] = {
+      {37, 23, 29, 17}, {59, 22, 49, 18}, {16, 16, 15, 15}, {9, 24, 8, 21}, {40, 3, 13, 1}};
   for (const auto& s : sizes) {
     std::vector<uint32_t> in(static_cast<size_t>(s.w) * s.h);
     for (auto& p : in) {
@@ -107,7 +108,8 @@ TEST(AreaScale, MatchesAPlainAreaAverageOnRandomPictures) {
     }
     const std::vector<uint32_t> got = Scale(in, s.w, s.h, s.tw, s.th);
     auto overlap = [](int64_t i, int64_t j, int64_t source, int64_t target) {
-      const int64_t lo = std::max(i * target, j * source), hi = std::min((i + 1) * target, (j + 1) * source);
+      const int64_t lo = std::max(i * target, j * source),
+                    hi = std::min((i + 1) * target, (j + 1) * source);
       return hi > lo ? hi - lo : 0;
     };
     for (int32_t Y = 0; Y < s.th; ++Y)
@@ -123,7 +125,8 @@ TEST(AreaScale, MatchesAPlainAreaAverageOnRandomPictures) {
         uint32_t want = 0;
         for (int c = 0; c < 4; ++c)
           want |= static_cast<uint32_t>((sum[c] + whole / 2) / whole) << (24 - 8 * c);
-        ASSERT_EQ(got[static_cast<size_t>(Y) * s.tw + X], want) << s.w << "x" << s.h << " (" << X << ", " << Y << ")";
+        ASSERT_EQ(got[static_cast<size_t>(Y) * s.tw + X], want)
+            << s.w << "x" << s.h << " (" << X << ", " << Y << ")";
       }
   }
 }

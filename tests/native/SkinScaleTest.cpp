@@ -11,11 +11,26 @@ TEST(SkinScale, ValuesScaleWithHalvesRoundedUpAndStayExactAt96) {
   struct {
     int32_t value, dpi, out;
   } cases[] = {
-      {1055, 96, 1055}, {1055, 120, 1319}, {1055, 144, 1583}, {1055, 192, 2110},
-      {588, 120, 735},  {588, 144, 882},   {588, 192, 1176},  {850, 144, 1275},
-      {560, 144, 840},  {1, 144, 2},       {2, 120, 3},       {3, 120, 4},
-      {39, 144, 59},    {0, 144, 0},       {-4, 144, -6},     {-3, 144, -4},
-      {-1, 120, -1},    {7, 0, 7},         {7, -96, 7},       {191, 168, 334},
+      {1055, 96, 1055},
+      {1055, 120, 1319},
+      {1055, 144, 1583},
+      {1055, 192, 2110},
+      {588, 120, 735},
+      {588, 144, 882},
+      {588, 192, 1176},
+      {850, 144, 1275},
+      {560, 144, 840},
+      {1, 144, 2},
+      {2, 120, 3},
+      {3, 120, 4},
+      {39, 144, 59},
+      {0, 144, 0},
+      {-4, 144, -6},
+      {-3, 144, -4},
+      {-1, 120, -1},
+      {7, 0, 7},
+      {7, -96, 7},
+      {191, 168, 334},
       {std::numeric_limits<int32_t>::max(), 192, std::numeric_limits<int32_t>::max()},
       {std::numeric_limits<int32_t>::min(), 192, std::numeric_limits<int32_t>::min()},
   };
@@ -29,10 +44,10 @@ TEST(SkinScale, EachDpiTakesItsOwnSetOrTheNextLargerOne) {
     int32_t dpi;
     TSkinSetChoice out;
   } cases[] = {
-      {96, {100, true}},   {72, {100, false}},  {1, {100, false}},   {0, {100, true}},
-      {-5, {100, true}},   {97, {150, false}},  {120, {150, false}}, {143, {150, false}},
-      {144, {150, true}},  {145, {200, false}}, {168, {200, false}}, {191, {200, false}},
-      {192, {200, true}},  {193, {200, false}}, {240, {200, false}}, {100000, {200, false}},
+      {96, {100, true}},  {72, {100, false}},  {1, {100, false}},   {0, {100, true}},
+      {-5, {100, true}},  {97, {150, false}},  {120, {150, false}}, {143, {150, false}},
+      {144, {150, true}}, {145, {200, false}}, {168, {200, false}}, {191, {200, false}},
+      {192, {200, true}}, {193, {200, false}}, {240, {200, false}}, {100000, {200, false}},
   };
   for (const auto& c : cases) {
     const TSkinSetChoice got = ChooseSkinSet(c.dpi);
@@ -47,7 +62,7 @@ TEST(SkinScale, EachDpiTakesItsOwnSetOrTheNextLargerOne) {
 TEST(SkinScale, DpisFromTheSystemAreTakenWithinWhatWindowsOffers) {
   struct {
     int32_t in, out;
-  } cases[] = {{96, 96},   {1, 1},     {0, 96},    {-1, 96},  {-2147483647 - 1, 96},
+  } cases[] = {{96, 96},   {1, 1},     {0, 96},    {-1, 96},      {-2147483647 - 1, 96},
                {144, 144}, {480, 480}, {481, 480}, {100000, 480}, {2147483647, 480}};
   for (const auto& c : cases) EXPECT_EQ(SkinDpiInRange(c.in), c.out) << c.in;
 }
@@ -96,9 +111,10 @@ TEST(SkinScale, LooksAreKnownByNameInAnyLetterCase) {
     const wchar_t* name;
     int32_t looks;
   } cases[] = {
-      {L"btn_FrmClose", 4}, {L"BTN_PUB_OK", 4}, {L"img_tab_item", 3},  {L"IMG_TAB_PROCESS", 16},
-      {L"img_tb_item", 4},  {L"bg", 1},         {L"BTN_FRMCLOSEX", 1}, {L"BTN_FRMCLOS", 1},
-      {L"", 1},             {L"img_icon", 1},
+      {L"btn_FrmClose", 4},     {L"BTN_PUB_OK", 4},  {L"img_tab_item", 3},
+      {L"IMG_TAB_PROCESS", 16}, {L"img_tb_item", 4}, {L"bg", 1},
+      {L"BTN_FRMCLOSEX", 1},    {L"BTN_FRMCLOS", 1}, {L"", 1},
+      {L"img_icon", 1},
   };
   for (const auto& c : cases) EXPECT_EQ(SkinPictureLooks(c.name), c.looks);
 }

@@ -2,26 +2,48 @@
 // (the launcher's own resource script), and the application icon's sizes.
 #include <gtest/gtest.h>
 
-#include "core/SkinScale.h"
-#include "ui/SkinScaled.h"
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "core/SkinScale.h"
+#include "ui/SkinScaled.h"
+
 namespace {
 
 // Every named picture of the skin (the animation frames are ids 1..6).
 const wchar_t* const kNames[] = {
-    L"BG",           L"BTN_FRMCLOSE",   L"BTN_FRMMAX",         L"BTN_FRMRESTORE",
-    L"BTN_FRMMIN",   L"BTN_FRMMENU",    L"BTN_PUB_CLOSE",      L"BTN_PUB_MIN",
-    L"BTN_PUB_NORMAL", L"BTN_PUB_OK",   L"DESKTIP",            L"IMG_ADDACCOUNT",
-    L"IMG_FRMBACK",  L"IMG_FRMLINE",    L"IMG_FULLSCREEN",     L"IMG_ICON",
-    L"IMG_PUB_FRMBACK", L"IMG_TAB_CLOSE", L"IMG_TAB_ICON_DEFAULT", L"IMG_TAB_ITEM",
-    L"IMG_TAB_PROCESS", L"IMG_TB_ARROW", L"IMG_TB_DROPDOWN",   L"IMG_TB_ITEM",
-    L"TB_ADDACCOUNT", L"TB_FULLSCREEN", L"TB_VOICEOPEN",       L"TB_VOICECLOSE",
-    L"TB_MINIMIZE",  L"TB_TOOL",
+    L"BG",
+    L"BTN_FRMCLOSE",
+    L"BTN_FRMMAX",
+    L"BTN_FRMRESTORE",
+    L"BTN_FRMMIN",
+    L"BTN_FRMMENU",
+    L"BTN_PUB_CLOSE",
+    L"BTN_PUB_MIN",
+    L"BTN_PUB_NORMAL",
+    L"BTN_PUB_OK",
+    L"DESKTIP",
+    L"IMG_ADDACCOUNT",
+    L"IMG_FRMBACK",
+    L"IMG_FRMLINE",
+    L"IMG_FULLSCREEN",
+    L"IMG_ICON",
+    L"IMG_PUB_FRMBACK",
+    L"IMG_TAB_CLOSE",
+    L"IMG_TAB_ICON_DEFAULT",
+    L"IMG_TAB_ITEM",
+    L"IMG_TAB_PROCESS",
+    L"IMG_TB_ARROW",
+    L"IMG_TB_DROPDOWN",
+    L"IMG_TB_ITEM",
+    L"TB_ADDACCOUNT",
+    L"TB_FULLSCREEN",
+    L"TB_VOICEOPEN",
+    L"TB_VOICECLOSE",
+    L"TB_MINIMIZE",
+    L"TB_TOOL",
 };
 
 std::string Narrow(const wchar_t* s) {
@@ -62,7 +84,8 @@ double Sharpness(const std::vector<uint32_t>& p, int w, int h) {
   };
   double sum = 0;
   for (int y = 0; y + 1 < h; ++y)
-    for (int x = 0; x + 1 < w; ++x) sum += std::abs(g(x + 1, y) - g(x, y)) + std::abs(g(x, y + 1) - g(x, y));
+    for (int x = 0; x + 1 < w; ++x)
+      sum += std::abs(g(x + 1, y) - g(x, y)) + std::abs(g(x, y + 1) - g(x, y));
   return sum;
 }
 
@@ -113,8 +136,10 @@ TEST(SkinForDpi, EachSetHoldsEveryPictureAtItsScaledSize) {
       const TSkinSize want = SkinPictureSize(w, h, SkinPictureLooks(name), dpi);
       const TSkinPictureForDpi p = LoadSkinPictureForDpi(name, dpi);
       ASSERT_TRUE(p.Image) << Narrow(name) << " at " << dpi;
-      EXPECT_EQ(static_cast<int32_t>(p.Image->GetWidth()), want.Width) << Narrow(name) << " at " << dpi;
-      EXPECT_EQ(static_cast<int32_t>(p.Image->GetHeight()), want.Height) << Narrow(name) << " at " << dpi;
+      EXPECT_EQ(static_cast<int32_t>(p.Image->GetWidth()), want.Width)
+          << Narrow(name) << " at " << dpi;
+      EXPECT_EQ(static_cast<int32_t>(p.Image->GetHeight()), want.Height)
+          << Narrow(name) << " at " << dpi;
       EXPECT_TRUE(p.Image->GetPixelFormat() & PixelFormatAlpha) << Narrow(name);
     }
     for (int id = 1; id <= 6; ++id) {
