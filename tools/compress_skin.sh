@@ -1,5 +1,6 @@
 #!/bin/bash
-# Recompresses the skin pictures (resources/skin/*.png) and the PNG images inside the application
+# Recompresses the skin pictures (resources/skin/*.png and the sets for other display scales in
+# resources/skin/150 and resources/skin/200) and the PNG images inside the application
 # icon (resources/app.ico) losslessly with zopflipng, keeping each as 8-bit RGBA: the program
 # decodes every picture to 32-bit ARGB and some draw paths expect that layout, so a result in
 # another colour type (palette, RGB) is not taken. Run it after adding or changing a picture; the
@@ -9,7 +10,7 @@ cd "$(dirname "$0")/.."
 command -v zopflipng >/dev/null || apt-get install -y zopfli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for png in resources/skin/*.png; do
+for png in resources/skin/*.png resources/skin/*/*.png; do
   out="$work/$(basename "$png")"
   zopflipng -y -m "$png" "$out" >/dev/null
   [ -f "$out" ] || continue
@@ -20,7 +21,7 @@ for png in resources/skin/*.png; do
   fi
 done
 
-# The icon's PNG images (48, 64 and 256 pixels), each recompressed the same way; the small bitmap
+# The icon's PNG images (40, 48, 64 and 256 pixels), each recompressed the same way; the small bitmap
 # images stay as they are.
 python3 - "$work" <<'PY'
 import os, struct, subprocess, sys

@@ -4,6 +4,7 @@ list(APPEND LAUNCHER_PURE_SOURCES
 )
 list(APPEND LAUNCHER_WIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/stdUISkin.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SkinScaled.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NineGrid.cpp
 )
 list(APPEND LAUNCHER_PURE_SOURCES
@@ -13,6 +14,7 @@ list(APPEND LAUNCHER_PURE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/KeptAreas.cpp
   ${CMAKE_CURRENT_LIST_DIR}/KeptDraws.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PixelRows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AreaScale.cpp
 )
 # The pixel loops run for every pixel an animation draws: built for speed in every optimised build
 # (the program is built for size, where GCC turns a short row copy into a string instruction).
@@ -22,7 +24,8 @@ if(MSVC)
 else()
   set(LAUNCHER_SPEED_OPTION -O2)
 endif()
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/PixelRows.cpp PROPERTIES
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/PixelRows.cpp
+                            ${CMAKE_CURRENT_LIST_DIR}/AreaScale.cpp PROPERTIES
                             COMPILE_OPTIONS $<$<NOT:$<CONFIG:Debug>>:${LAUNCHER_SPEED_OPTION}>)
 list(APPEND LAUNCHER_WIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/stdUIContainer.cpp

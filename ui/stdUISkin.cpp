@@ -33,8 +33,8 @@ std::wstring UpperAscii(const wchar_t* name) {
   return s;
 }
 
-// The bytes of the resource `name` (any letter case, or an id) in the executable; false when it
-// does not exist or is empty. The bytes live as long as the module.
+}  // namespace
+
 bool FindSkinBytes(const wchar_t* name, const wchar_t* type, const void*& bytes, DWORD& size) {
   if (!name) return false;
   HMODULE module = GetModuleHandleW(nullptr);
@@ -51,8 +51,6 @@ bool FindSkinBytes(const wchar_t* name, const wchar_t* type, const void*& bytes,
   bytes = LockResource(loaded);
   return bytes != nullptr;
 }
-
-}  // namespace
 
 bool SkinImageExtent(const wchar_t* name, const wchar_t* type, int& width, int& height) {
   const void* bytes = nullptr;
@@ -86,6 +84,12 @@ void LoadSkinImage(const wchar_t* name, const wchar_t* type, TGPImage& image) {
   }
 }
 
+namespace {
+void (*g_releaseKeptPictures)() = nullptr;
+}  // namespace
+
+void SetSkinPictureRelease(void (*release)()) { g_releaseKeptPictures = release; }
+
 void CreateSkinObjects() {
   if (SkinBorderPen) return;
   SkinBorderPen = std::make_unique<Gdiplus::Pen>(Gdiplus::Color(0xC8A0B4D2), 1.0f);
@@ -97,6 +101,7 @@ void CreateSkinObjects() {
 void FreeSkinObjects() {
   SkinBorderPen.reset();
   SkinDialogBackImage.reset();
+  if (g_releaseKeptPictures) g_releaseKeptPictures();
   ReleaseResolvedFonts();  // the shared font families go with the other shared objects
 }
 

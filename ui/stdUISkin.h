@@ -22,8 +22,10 @@
 
 #include "core/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A shared reference to a GDI+ image; empty means "unset".
 using TGPImage = std::shared_ptr<Gdiplus::Image>;
@@ -35,6 +37,10 @@ void LoadSkinImage(const wchar_t* name, const wchar_t* type, TGPImage& image);
 inline void LoadSkinImage(const std::wstring& name, const wchar_t* type, TGPImage& image) {
   LoadSkinImage(name.c_str(), type, image);
 }
+
+// The bytes of the skin resource `name` (any letter case, or an id) in the executable; false when
+// it does not exist or is empty. The bytes live as long as the module.
+bool FindSkinBytes(const wchar_t* name, const wchar_t* type, const void*& bytes, DWORD& size);
 
 // The width and height the skin picture `name` declares in its header, read without decoding it
 // (a window that stays hidden takes its size from the picture it will show). False, with both
@@ -50,8 +56,12 @@ extern TRect SkinDialogGridRect;                     // (3, 31, 281, 45): its ni
 
 // Creates the shared skin objects (GDI+ must be running). Calling it again does nothing.
 void CreateSkinObjects();
-// Releases the pen, the image and the resolved font families; call before GDI+ shuts down.
+// Releases the pen, the image, the resolved font families and the skin pictures kept scaled for
+// a DPI (ui/SkinScaled.h); call before GDI+ shuts down.
 void FreeSkinObjects();
+// The function FreeSkinObjects calls to let go of pictures kept elsewhere (ui/SkinScaled sets it
+// once it keeps one), so a program that never scales a picture links none of that code.
+void SetSkinPictureRelease(void (*release)());
 
 // The shared skin objects for the life of the holder: create after ScopedGdiplus, so they are
 // released before GDI+ shuts down.
