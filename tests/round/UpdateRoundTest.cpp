@@ -22,21 +22,6 @@ namespace {
 const wchar_t kQuestion[] = L"检测到新版本V1.20，确定要立即启动更新吗？";
 const char kConfig[] = "[AppSet]\r\nSrcID=round-channel\r\n";
 
-std::wstring Encode(const std::string& text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::wstring out;
-  for (unsigned char c : text) {
-    if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/') {
-      out += static_cast<wchar_t>(c);
-    } else {
-      out += L'%';
-      out += static_cast<wchar_t>(hex[c >> 4]);
-      out += static_cast<wchar_t>(hex[c & 15]);
-    }
-  }
-  return out;
-}
-
 // The file version of an executable as "major.minor", empty without a version resource.
 std::wstring FileVersion(const std::wstring& path) {
   DWORD ignored = 0;
@@ -102,7 +87,7 @@ class UpdateRoundSetup : public testing::Test {
   void Offer(const std::wstring& params) {
     const std::wstring reply =
         HttpGetText(base_ + L"/_control/offer-update?version=1.2&file=" +
-                    Encode(UPDATE_ROUND_SETUP) + L"&key=" + Encode(UPDATE_TEST_KEY_PEM) + params);
+                    PercentEncode(UPDATE_ROUND_SETUP) + L"&key=" + PercentEncode(UPDATE_TEST_KEY_PEM) + params);
     ASSERT_NE(reply.find(L"|sig="), std::wstring::npos) << Narrow(reply);
   }
   // Starts the installed launcher from its folder and agrees to the update.

@@ -32,21 +32,6 @@ namespace {
 const wchar_t kNotice[] = L"系统提示";
 const wchar_t kQuestion[] = L"检测到新版本V1.20，确定要立即启动更新吗？";
 
-std::wstring Encode(const std::string& text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::wstring out;
-  for (unsigned char c : text) {
-    if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
-      out += static_cast<wchar_t>(c);
-    } else {
-      out += L'%';
-      out += static_cast<wchar_t>(hex[c >> 4]);
-      out += static_cast<wchar_t>(hex[c & 15]);
-    }
-  }
-  return out;
-}
-
 std::wstring TempFolder() {
   wchar_t path[MAX_PATH + 1] = {};
   const DWORD n = GetTempPathW(MAX_PATH + 1, path);
@@ -133,8 +118,8 @@ class SignedUpdateTest : public testing::Test {
   }
   // Offers the stand-in signed with `pem`; `params` as /_control/offer-update takes them.
   std::wstring Offer(const std::wstring& params = L"", const char* pem = UPDATE_TEST_KEY_PEM) {
-    return HttpGetText(base_ + L"/_control/offer-update?file=" + Encode(SETUP_STAND_IN_EXE) +
-                       L"&key=" + Encode(pem) + params);
+    return HttpGetText(base_ + L"/_control/offer-update?file=" + PercentEncode(SETUP_STAND_IN_EXE) +
+                       L"&key=" + PercentEncode(pem) + params);
   }
   static TSignedUpdateOffer OfferOf(const std::wstring& reply,
                                     const wchar_t* keyHex = L"" UPDATE_TEST_KEY_HEX) {
@@ -400,7 +385,7 @@ TEST_F(SignedUpdateCheckTest, AMalformedSignatureIsRefusedAndNothingIsDownloaded
   for (const std::wstring& sig : sigs) {
     SCOPED_TRACE(Narrow(sig));
     HttpGetText(base_ + L"/_control/version-reply?text=" +
-                Encode(Narrow(L"|version=1.2|url=" + url + L"|sig=" + sig + L"|")));
+                PercentEncode(Narrow(L"|version=1.2|url=" + url + L"|sig=" + sig + L"|")));
     const TMessageBoxView next = CheckAndAgree();
     ASSERT_TRUE(next.handle);
     EXPECT_EQ(next.text, kUpdateBadSignatureFormatText);
@@ -428,7 +413,7 @@ TEST_F(SignedUpdateCheckTest, WithoutAKeyOrWithoutASignatureTheShellOpensTheAddr
   // A key in the build, a reply without a signature.
   SetUpdatePublicKeyForTest(L"" UPDATE_TEST_KEY_HEX);
   HttpGetText(base_ + L"/_control/version-reply?text=" +
-              Encode(Narrow(L"|version=1.2|url=" + url + L"?unsigned|")));
+              PercentEncode(Narrow(L"|version=1.2|url=" + url + L"?unsigned|")));
   EXPECT_FALSE(CheckAndAgree(500).handle);
   EXPECT_EQ(links.Links(2, 15000),
             (std::vector<std::string>{Narrow(url), Narrow(url + L"?unsigned")}));
@@ -476,8 +461,8 @@ TEST_F(SignedUpdateAccountsTest, PlayingAccountsAreClosedOnlyWhenThePlayerSaysSo
   Tabs().AddPage(L"http://127.0.0.1:1/orvane/game.php?sid=2", true);
   ASSERT_EQ(Tabs().GetCount(), 2);
   const std::wstring reply =
-      HttpGetText(base_ + L"/_control/offer-update?file=" + Encode(SETUP_STAND_IN_EXE) +
-                  L"&key=" + Encode(UPDATE_TEST_KEY_PEM));
+      HttpGetText(base_ + L"/_control/offer-update?file=" + PercentEncode(SETUP_STAND_IN_EXE) +
+                  L"&key=" + PercentEncode(UPDATE_TEST_KEY_PEM));
   TSignedUpdateOffer offer;
   ASSERT_TRUE(ParseUpdateSignature(ReadVersionReply(reply, 1.1).Signature, offer.Signature));
   ASSERT_TRUE(ParseUpdatePublicKey(L"" UPDATE_TEST_KEY_HEX, offer.Key));
@@ -523,8 +508,8 @@ TEST(FileSignature, HoldsForTheSignedBytesOnlyAndTheirKeyOnly) {
   ASSERT_TRUE(WriteFileBytes(path, content));
   const std::string hostPath = std::string(TEST_BINARY_DIR) + "/tests/signature-probe.bin";
   ASSERT_TRUE(WriteFileBytes(HostPath(hostPath), content));
-  const std::wstring reply = HttpGetText(base + L"/_control/offer-update?file=" + Encode(hostPath) +
-                                         L"&key=" + Encode(UPDATE_TEST_KEY_PEM));
+  const std::wstring reply = HttpGetText(base + L"/_control/offer-update?file=" + PercentEncode(hostPath) +
+                                         L"&key=" + PercentEncode(UPDATE_TEST_KEY_PEM));
   HttpGetText(base + L"/_control/reset");
   TP256Bytes signature{}, key{}, other{};
   ASSERT_TRUE(ParseUpdateSignature(ReadVersionReply(reply, 1.1).Signature, signature));

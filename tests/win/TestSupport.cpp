@@ -3,6 +3,7 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "platform/Application.h"
@@ -26,6 +27,21 @@ std::string Narrow(const std::wstring& text) {
   std::string out(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &out[0], n, nullptr,
                       nullptr);
+  return out;
+}
+
+std::wstring PercentEncode(const std::string& text) {
+  static const char hex[] = "0123456789ABCDEF";
+  std::wstring out;
+  for (unsigned char c : text) {
+    if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+      out += static_cast<wchar_t>(c);
+    } else {
+      out += L'%';
+      out += static_cast<wchar_t>(hex[c >> 4]);
+      out += static_cast<wchar_t>(hex[c & 15]);
+    }
+  }
   return out;
 }
 

@@ -14,6 +14,10 @@ namespace testsupport {
 // UTF-8 (or ASCII) to UTF-16.
 std::wstring Widen(const std::string& text);
 std::string Narrow(const std::wstring& text);  // to UTF-8
+// `text` (bytes, UTF-8 for the wide form) percent-encoded for a query value of the demo portal's
+// control addresses: letters, digits and - _ . ~ / stay, every other byte becomes %XX.
+std::wstring PercentEncode(const std::string& text);
+inline std::wstring PercentEncode(const std::wstring& text) { return PercentEncode(Narrow(text)); }
 
 // A path of the build machine as this process sees it: a Linux path ("/work/x") becomes the
 // Wine drive path ("Z:\work\x"); a Windows path stays as it is.

@@ -27,21 +27,6 @@ const wchar_t kAppTitle[] = L"Orvane登陆器";
 const wchar_t kErrorText[] = L"获取版本信息出错，请稍后重试！";
 const wchar_t kUpToDate[] = L"当前为最新版本：V1.10，无需更新！";
 
-std::wstring Encode(const std::wstring& text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::wstring out;
-  for (unsigned char c : Narrow(text)) {
-    if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<wchar_t>(c);
-    } else {
-      out += L'%';
-      out += static_cast<wchar_t>(hex[c >> 4]);
-      out += static_cast<wchar_t>(hex[c & 15]);
-    }
-  }
-  return out;
-}
-
 bool WaitChecksEnded(DWORD ms) {
   TStopwatch watch;
   while (RunningUpdateChecks() > 0) {
@@ -68,7 +53,7 @@ class UpdateCheckTest : public testing::Test {
     HttpGetText(base_ + L"/_control/reset");
   }
   void SetReply(const std::wstring& reply) {
-    ASSERT_EQ(HttpGetText(base_ + L"/_control/version-reply?text=" + Encode(reply)), reply);
+    ASSERT_EQ(HttpGetText(base_ + L"/_control/version-reply?text=" + PercentEncode(reply)), reply);
   }
   // The version requests the portal has seen since the last reset.
   std::vector<std::wstring> VersionRequests() {

@@ -16,21 +16,6 @@ namespace {
 
 const wchar_t kQuestion[] = L"检测到新版本V1.20，确定要立即启动更新吗？";
 
-std::wstring Encode(const std::string& text) {
-  static const char hex[] = "0123456789ABCDEF";
-  std::wstring out;
-  for (unsigned char c : text) {
-    if (isalnum(c) || c == '-' || c == '_' || c == '.' || c == '/') {
-      out += static_cast<wchar_t>(c);
-    } else {
-      out += L'%';
-      out += static_cast<wchar_t>(hex[c >> 4]);
-      out += static_cast<wchar_t>(hex[c & 15]);
-    }
-  }
-  return out;
-}
-
 std::wstring FolderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
 
 class UpdateRoundProcess : public testing::Test {
@@ -60,8 +45,8 @@ class UpdateRoundProcess : public testing::Test {
   }
   void Offer(const std::wstring& params) {
     const std::wstring reply =
-        HttpGetText(base_ + L"/_control/offer-update?file=" + Encode(SETUP_STAND_IN_EXE) +
-                    L"&key=" + Encode(UPDATE_TEST_KEY_PEM) + params);
+        HttpGetText(base_ + L"/_control/offer-update?file=" + PercentEncode(SETUP_STAND_IN_EXE) +
+                    L"&key=" + PercentEncode(UPDATE_TEST_KEY_PEM) + params);
     ASSERT_NE(reply.find(L"|sig="), std::wstring::npos) << Narrow(reply);
   }
   // Starts the launcher and agrees to the start-up check's question.
