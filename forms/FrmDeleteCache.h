@@ -15,25 +15,17 @@
 // points to). Both passes report the number of files (entries) actually deleted, 0 included;
 // "nothing to clean" only when nothing was found.
 //
-// Layout (343 x 126, borderless): one skinned container over the whole client area with the
-// dialog background "img_frmback", the close button "btn_close", the label "lab_text" and the
-// button "btn_cancel"; the standard progress bar pb1 under the label. The dialog belongs to the
-// game window and is centred over it whenever it is shown.
+// Layout: the shared progress dialog (forms/ProgressDialog.h), its close button's tip
+// "点击取消/关闭". The dialog belongs to the game window and is centred over it whenever it is
+// shown, also while the game window is hidden.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Form.h"
-#include "platform/ProgressBar.h"
-#include "ui/stdUIContainer.h"
+#include "forms/ProgressDialog.h"
 
-class TstdUIbutton;
-class TstdUIimage;
-class TstdUIlabel;
-
-class TFFrmDeleteCache : public TForm {
+class TFFrmDeleteCache : public TProgressDialog {
  public:
   // owner: the window the dialog belongs to and is centred over (not owned); null: the game
   // window (FFrmBrowser) as it is when the dialog is created.
@@ -47,35 +39,22 @@ class TFFrmDeleteCache : public TForm {
   void CleanCache();
   bool Running() const { return running_; }
 
-  // The skinned controls and the progress bar (owned by the container and by the form).
-  std::unique_ptr<TstdUIContainer> UIcontainer;
-  TstdUIimage* img_frmback = nullptr;
-  TstdUIbutton* btn_close = nullptr;
-  TstdUIlabel* lab_text = nullptr;
-  TstdUIbutton* btn_cancel = nullptr;
-  TProgressBar pb1;
-
  protected:
   void CreateParams(TCreateParams& params) override;
-  void FormCreate() override;
-  void FormFirstShow() override;
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Either button: the run stops and the dialog closes.
+  void Cancel() override;
 
  private:
   void FilePass(const std::wstring& folder);
   void CacheEntryPass();
   // Adds every file below `folder` to files_ (full paths), not entering reparse points.
   void CollectFiles(std::wstring folder, const std::wstring& mask);
-  // The cancel handler (container OnClick) and the drag handler (container OnMouseDown).
-  void CancelClick(TstdUIBase* sender, const std::wstring& ctlName);
-  void BackMouseDown(TstdUIBase* sender);
   // A run stops when it was cancelled or the program is ending.
   bool Stopped() const;
   void SetLabel(const std::wstring& caption);
   // The final report: how many were deleted (0 when none of those found could be).
   void ReportDeleted(size_t deleted, const std::wstring& doneText, const std::wstring& caption,
                      UINT icon);
-  void CenterOverOwner();
 
   HWND owner_;  // not owned
   bool cancelled_ = false;

@@ -1,6 +1,5 @@
 #include "forms/FrmUpdate.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "core/IntText.h"
@@ -9,9 +8,6 @@
 #include "platform/Application.h"
 #include "services/UpdateCheck.h"
 #include "ui/stdUILabel.h"
-#include "ui/stdUISkin.h"
-#include "ui/stdUIbutton.h"
-#include "ui/stdUIimage.h"
 
 TFFrmUpdate* FFrmUpdate = nullptr;
 
@@ -89,62 +85,14 @@ void InstallSignedUpdateDialog() {
   });
 }
 
-TFFrmUpdate::TFFrmUpdate() : TForm(L"TFFrmUpdate") {}
+TFFrmUpdate::TFFrmUpdate()
+    : TProgressDialog(L"TFFrmUpdate", L"点击取消更新", L"正在连接更新服务器......", false) {}
 
 TFFrmUpdate::~TFFrmUpdate() = default;
 
 void TFFrmUpdate::CreateParams(TCreateParams& params) {
-  TForm::CreateParams(params);
-  params.Width = 343;
-  params.Height = 126;
-  params.Caption = L"";
+  TProgressDialog::CreateParams(params);
   if (HWND owner = OwnerWindow()) params.WndParent = owner;
-}
-
-void TFFrmUpdate::FormCreate() {
-  const int w = ClientWidth(), h = ClientHeight();
-  UIcontainer = std::make_unique<TstdUIContainer>(this);
-  UIcontainer->SetSurfaceDeferred(true);  // no pixels until the dialog is first shown
-  UIcontainer->Attach(Handle(), TRect{0, 0, w, h});
-  UIcontainer->SetBackColor(0x00FFFFFF);
-  UIcontainer->SetName(L"UIcontainer");
-  UIcontainer->OnClick = [this](TstdUIBase* sender, const std::wstring&) { CancelClick(sender); };
-  UIcontainer->OnMouseDown = [this](TstdUIBase* sender, const std::wstring&, TMouseButton,
-                                    TShiftState, int32_t, int32_t) { BackMouseDown(sender); };
-  UIcontainer->AddImage(&img_frmback, SkinDialogBackImage, L"img_frmback", 0, 0, w, h, false);
-  if (img_frmback) {
-    img_frmback->SetDrawStyle(EnumGrid);
-    img_frmback->SetGridRect(SkinDialogGridRect);
-  }
-  TGPImage closeImage;
-  LoadSkinImage(L"btn_pub_close", RT_RCDATA, closeImage);
-  UIcontainer->AddButton(&btn_close, closeImage, L"btn_close", -1, -1, -1, -1, false);
-  if (btn_close) {
-    btn_close->SetTipText(L"点击取消更新");
-    btn_close->Move(w - btn_close->Width() - 8, 2, -1, -1, false);
-  }
-  UIcontainer->AddLabel(&lab_text, L"lab_text", L"正在连接更新服务器......", -1, -1, -1, -1,
-                        false);
-  if (lab_text) lab_text->Move(15, 40, -1, -1, true);
-  pb1.Create(Handle(), lab_text ? lab_text->Left() : 15, 65, 313, 15);
-  TGPImage normalImage;
-  LoadSkinImage(L"btn_pub_normal", RT_RCDATA, normalImage);
-  UIcontainer->AddButton(&btn_cancel, normalImage, L"btn_cancel", -1, -1, -1, -1, false);
-  if (btn_cancel) {
-    btn_cancel->SetCaption(L"取消");
-    btn_cancel->Move(w - btn_cancel->Width() - 15, h - btn_cancel->Height() - 10, -1, -1, false);
-  }
-}
-
-void TFFrmUpdate::FormFirstShow() {
-  if (lab_text) pb1.SetBounds(lab_text->Left(), lab_text->Top() + lab_text->Height() + 8, 313, 15);
-  UIcontainer->SetSurfaceDeferred(false);
-  UIcontainer->Redraw();
-}
-
-LRESULT TFFrmUpdate::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  if (msg == WM_SHOWWINDOW && wParam && !IsWindowVisible(Handle())) CenterOverOwner();
-  return TForm::WndProc(msg, wParam, lParam);
 }
 
 HWND TFFrmUpdate::OwnerWindow() const {
@@ -152,25 +100,6 @@ HWND TFFrmUpdate::OwnerWindow() const {
     return FFrmBrowser->Handle();
   if (FFrmMain && FFrmMain->HandleAllocated()) return FFrmMain->Handle();
   return nullptr;
-}
-
-void TFFrmUpdate::CenterOverOwner() {
-  HWND owner = GetWindow(Handle(), GW_OWNER);
-  RECT r = {};
-  WINDOWPLACEMENT placement = {sizeof(placement)};
-  if (owner && IsIconic(owner) && GetWindowPlacement(owner, &placement))
-    r = placement.rcNormalPosition;
-  else if (owner && IsWindowVisible(owner))
-    GetWindowRect(owner, &r);
-  MONITORINFO monitor = {sizeof(monitor)};
-  GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &monitor);
-  const RECT& work = monitor.rcWork;
-  if (r.right - r.left <= 0 || r.bottom - r.top <= 0) r = work;
-  int left = r.left + (r.right - r.left - Width()) / 2;
-  int top = r.top + (r.bottom - r.top - Height()) / 2;
-  left = std::max<int>(work.left, std::min<int>(left, work.right - Width()));
-  top = std::max<int>(work.top, std::min<int>(top, work.bottom - Height()));
-  SetPos(left, top);
 }
 
 void TFFrmUpdate::RunUpdate(const TSignedUpdateOffer& offer) {
@@ -256,14 +185,7 @@ void TFFrmUpdate::EndLauncher() {
     Application.Terminate();
 }
 
-void TFFrmUpdate::CancelClick(TstdUIBase* sender) {
-  if (!sender || (sender != btn_close && sender != btn_cancel)) return;
+void TFFrmUpdate::Cancel() {
   cancelled_ = true;
   Hide();
-}
-
-void TFFrmUpdate::BackMouseDown(TstdUIBase* sender) {
-  if (!sender || sender != img_frmback) return;
-  PostMessageW(Handle(), WM_LBUTTONUP, 0, 0);
-  PostMessageW(Handle(), WM_SYSCOMMAND, SC_MOVE | HTCAPTION, 0);
 }

@@ -10,26 +10,18 @@
 // close, and another start or game window stops the update. Whatever goes wrong, nothing is
 // started, the downloaded file is deleted and a message box says why.
 //
-// Layout (343 x 126, borderless, like the cache cleaner): one skinned container with the dialog
-// background "img_frmback", the close button "btn_close", the label "lab_text", the button
-// "btn_cancel" and the standard progress bar pb1 under the label. It belongs to the game window
-// while that is shown, else to the start window, and is centred over it.
+// Layout: the progress dialog it shares with the cache cleaner (forms/ProgressDialog.h), its
+// close button's tip "点击取消更新". It belongs to the game window while that is shown, else to
+// the start window, and is centred over it (a hidden owner counts as none).
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <string>
 
-#include "platform/Form.h"
-#include "platform/ProgressBar.h"
+#include "forms/ProgressDialog.h"
 #include "services/SignedUpdate.h"
-#include "ui/stdUIContainer.h"
 
-class TstdUIbutton;
-class TstdUIimage;
-class TstdUIlabel;
-
-class TFFrmUpdate : public TForm {
+class TFFrmUpdate : public TProgressDialog {
  public:
   TFFrmUpdate();
   ~TFFrmUpdate() override;
@@ -44,27 +36,16 @@ class TFFrmUpdate : public TForm {
   // program). Tests replace it.
   std::function<void()> OnEndLauncher;
 
-  std::unique_ptr<TstdUIContainer> UIcontainer;
-  TstdUIimage* img_frmback = nullptr;
-  TstdUIbutton* btn_close = nullptr;
-  TstdUIlabel* lab_text = nullptr;
-  TstdUIbutton* btn_cancel = nullptr;
-  TProgressBar pb1;
-
  protected:
   void CreateParams(TCreateParams& params) override;
-  void FormCreate() override;
-  void FormFirstShow() override;
-  LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Either button: the download stops and the dialog hides.
+  void Cancel() override;
 
  private:
   // The window the dialog and its message boxes belong to: the game window when it is shown.
   HWND OwnerWindow() const;
   void ShowProgress(uint32_t received, uint32_t declared);
   void Tell(const wchar_t* text);
-  void CancelClick(TstdUIBase* sender);
-  void BackMouseDown(TstdUIBase* sender);
-  void CenterOverOwner();
   void EndLauncher();
 
   bool running_ = false;

@@ -9,6 +9,7 @@ list(APPEND LAUNCHER_WIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/FrmFullScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmScreenshotNotice.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmAddAccount.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProgressDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmDeleteCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmUpdate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrmDeskIcon.cpp

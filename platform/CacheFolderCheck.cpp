@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include "core/CacheFolder.h"
+#include "platform/SysUtils.h"
 #include "platform/SystemDlls.h"
 
 namespace {
@@ -62,17 +63,9 @@ std::vector<std::wstring> SpelledProtectedFolders() {
     if (n > 0 && n < MAX_PATH) folders.push_back(path);
   }
   // This program's own folder.
-  std::wstring module(MAX_PATH, L'\0');
-  DWORD n = 0;
-  while ((n = GetModuleFileNameW(nullptr, &module[0], static_cast<DWORD>(module.size()))) ==
-             module.size() &&
-         module.size() < 32768)
-    module.resize(module.size() * 2);
-  if (n > 0 && n < module.size()) {
-    module.resize(n);
-    const size_t slash = module.find_last_of(L"\\/");
-    if (slash != std::wstring::npos) folders.push_back(module.substr(0, slash));
-  }
+  const std::wstring module = OwnExecutablePath();
+  const size_t slash = module.find_last_of(L"\\/");
+  if (slash != std::wstring::npos) folders.push_back(module.substr(0, slash));
   return folders;
 }
 

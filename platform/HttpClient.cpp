@@ -27,6 +27,22 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
+// Throws E with the text `before` + the address + `after`. Out of line and in one place: the
+// request has a dozen ways to fail, and building each text where it is thrown cost more code
+// than the request itself.
+template <class E>
+[[noreturn, gnu::noinline]] void ThrowAbout(const char* before, const std::wstring& address,
+                                            const char* after) {
+  throw E(before + Narrow(address) + after);
+}
+
+// The same with the code EHttpConnectError or EHttpStatusError carry.
+template <class E>
+[[noreturn, gnu::noinline]] void ThrowAbout(const char* before, const std::wstring& address,
+                                            const char* after, DWORD code) {
+  throw E(before + Narrow(address) + after, code);
+}
+
 std::wstring QueryHeader(HINTERNET request, DWORD info) {
   DWORD size = 0;
   Net().HttpQueryInfoW(request, info, nullptr, &size, nullptr);
@@ -51,8 +67,7 @@ std::wstring DecodeCodePage(unsigned codePage, const std::string& bytes) {
 // Milliseconds left before `deadline` (GetTickCount64 time); throws once it has passed.
 DWORD RemainingMs(ULONGLONG deadline, const std::wstring& address) {
   const ULONGLONG now = GetTickCount64();
-  if (now >= deadline)
-    throw EHttpLimitError("HTTP: " + Narrow(address) + " took too long");
+  if (now >= deadline) ThrowAbout<EHttpLimitError>("HTTP: ", address, " took too long");
   return static_cast<DWORD>(deadline - now);
 }
 
@@ -143,7 +158,7 @@ struct TRequestRun {
   // Throws once the caller has cancelled: called before each use of the request's handles.
   void ThrowIfCancelled(const std::wstring& address) {
     std::lock_guard<std::mutex> hold(Lock);
-    if (Cancelled) throw EHttpLimitError("HTTP: " + Narrow(address) + " was cancelled");
+    if (Cancelled) ThrowAbout<EHttpLimitError>("HTTP: ", address, " was cancelled");
   }
   ~TRequestRun() {
     if (Session) Net().InternetCloseHandle(Session);
@@ -170,20 +185,27 @@ class TChildHandle {
   HINTERNET handle_;  // owned unless cancelled
 };
 
+// A WinINet call of the request failed: reported as the cancel or the time-out when one of them
+// caused it, else as EHttpConnectError with the system's code (`what` failed); a read that broke
+// off a body already handed to a sink (`brokeOff`) leaves a piece of a file, EHttpIncompleteError.
+[[noreturn, gnu::noinline]] void ThrowFailure(TRequestRun& run, const std::wstring& address,
+                                              ULONGLONG deadline, const char* what,
+                                              bool brokeOff = false) {
+  const DWORD code = GetLastError();
+  run.ThrowIfCancelled(address);  // the failure came from the cancel
+  RemainingMs(deadline, address);  // a time-out of the whole request is reported as such
+  if (brokeOff) ThrowAbout<EHttpIncompleteError>("HTTP: the body of ", address, " broke off");
+  throw EHttpConnectError("HTTP: " + std::string(what) + " " + Narrow(address) + " (error " +
+                              std::to_string(code) + ")",
+                          code);
+}
+
 // The GET itself, on `session`: reads status, Content-Type and the body within the limits. Each
 // use of the request's handles is preceded by a check that the caller has not cancelled.
 // With a sink the body goes there instead of into the result.
 std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& address,
                        const THttpLimits& limits, ULONGLONG deadline, DWORD& statusOut,
                        std::wstring& contentTypeOut, const THttpBodySink* sink) {
-  auto connectError = [&](const char* what) {
-    const DWORD code = GetLastError();
-    run.ThrowIfCancelled(address);  // the failure came from the cancel
-    RemainingMs(deadline, address);  // a time-out of the whole request is reported as such
-    return EHttpConnectError("HTTP: " + std::string(what) + " " + Narrow(address) + " (error " +
-                                 std::to_string(code) + ")",
-                             code);
-  };
   auto live = [&] { run.ThrowIfCancelled(address); };
 
   // The request is opened step by step (rather than with InternetOpenUrl) so that its time-outs
@@ -195,7 +217,7 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   parts.dwExtraInfoLength = 1;
   if (!Net().InternetCrackUrlW(address.c_str(), static_cast<DWORD>(address.size()), 0, &parts) ||
       !parts.lpszHostName || parts.dwHostNameLength == 0)
-    throw connectError("cannot read the address");
+    ThrowFailure(run, address, deadline, "cannot read the address");
   const std::wstring host(parts.lpszHostName, parts.dwHostNameLength);
   std::wstring object = parts.lpszUrlPath ? std::wstring(parts.lpszUrlPath, parts.dwUrlPathLength)
                                           : std::wstring();
@@ -207,7 +229,7 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   live();
   TChildHandle connection(run, Net().InternetConnectW(session, host.c_str(), parts.nPort, nullptr,
                                                       nullptr, INTERNET_SERVICE_HTTP, 0, 0));
-  if (!connection) throw connectError("cannot open");
+  if (!connection) ThrowFailure(run, address, deadline, "cannot open");
   const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                       INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_UI |
                       INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP |
@@ -215,7 +237,7 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   live();
   TChildHandle request(run, Net().HttpOpenRequestW(connection.get(), L"GET", object.c_str(),
                                                    nullptr, nullptr, nullptr, flags, 0));
-  if (!request) throw connectError("cannot open");
+  if (!request) ThrowFailure(run, address, deadline, "cannot open");
   HINTERNET h = request.get();
   // No single step (connecting, sending, waiting for the answer) may outlast the whole request.
   live();
@@ -223,13 +245,13 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   RunStepHook(THttpStep::BeforeSend, address);
   live();
   if (!Net().HttpSendRequestW(h, nullptr, 0, nullptr, 0))
-    throw connectError("cannot open");  // redirects followed
+    ThrowFailure(run, address, deadline, "cannot open");  // redirects followed
   live();
 
   const std::wstring finalUrl = FinalUrl(h);
   if (!finalUrl.empty() && !IsHttpAddress(finalUrl))
-    throw EHttpConnectError("HTTP: redirected away from http to " + Narrow(finalUrl),
-                            ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    ThrowAbout<EHttpConnectError>("HTTP: redirected away from http to ", finalUrl, "",
+                                  ERROR_INTERNET_UNRECOGNIZED_SCHEME);
   DWORD status = 0;
   DWORD size = sizeof(status);
   if (!Net().HttpQueryInfoW(h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size,
@@ -250,17 +272,10 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
   const bool declared = Net().HttpQueryInfoW(
       h, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &declaredLength, &size, nullptr);
   if (declared && declaredLength > limits.MaxBodyBytes)
-    throw EHttpTooLargeError("HTTP: the body of " + Narrow(address) + " is too large");
+    ThrowAbout<EHttpTooLargeError>("HTTP: the body of ", address, " is too large");
 
   std::string body;
   size_t received = 0;
-  // A broken connection after part of a body handed to a sink leaves a piece of a file.
-  auto throwReadError = [&] {
-    EHttpConnectError error = connectError("reading");  // a cancel or the time bound go first
-    if (sink && received > 0)
-      throw EHttpIncompleteError("HTTP: the body of " + Narrow(address) + " broke off");
-    throw error;
-  };
   char chunk[16384];
   for (;;) {
     DWORD wait = RemainingMs(deadline, address);
@@ -269,16 +284,17 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
     // Wait for what has arrived, then read only that: a read of more would wait until the whole
     // buffer is filled, however slowly the server sends it.
     DWORD available = 0;
-    if (!Net().InternetQueryDataAvailable(h, &available, 0, 0)) throwReadError();
+    if (!Net().InternetQueryDataAvailable(h, &available, 0, 0))
+      ThrowFailure(run, address, deadline, "reading", sink && received > 0);
     if (available == 0) break;
     live();
     DWORD read = 0;
     if (!Net().InternetReadFile(h, chunk, available < sizeof(chunk) ? available : sizeof(chunk),
                                 &read))
-      throwReadError();
+      ThrowFailure(run, address, deadline, "reading", sink && received > 0);
     if (read == 0) break;
     if (read > limits.MaxBodyBytes - received)
-      throw EHttpTooLargeError("HTTP: the body of " + Narrow(address) + " is too large");
+      ThrowAbout<EHttpTooLargeError>("HTTP: the body of ", address, " is too large");
     received += read;
     if (!sink) {
       body.append(chunk, read);
@@ -287,13 +303,13 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
     // Under the lock: once the caller has given up (and closed the session under it), the sink
     // is never called again, so the caller may free what it writes to.
     std::lock_guard<std::mutex> hold(run.Lock);
-    if (run.Cancelled) throw EHttpLimitError("HTTP: " + Narrow(address) + " was cancelled");
+    if (run.Cancelled) ThrowAbout<EHttpLimitError>("HTTP: ", address, " was cancelled");
     if (!(*sink)(chunk, read, declared ? declaredLength : 0))
-      throw EHttpCancelledError("HTTP: " + Narrow(address) + " was stopped");
+      ThrowAbout<EHttpCancelledError>("HTTP: ", address, " was stopped");
   }
   RemainingMs(deadline, address);  // the last byte came too late
   if (sink && declared && received != declaredLength)
-    throw EHttpIncompleteError("HTTP: the body of " + Narrow(address) + " ended early");
+    ThrowAbout<EHttpIncompleteError>("HTTP: the body of ", address, " ended early");
   statusOut = status;
   contentTypeOut = contentType;
   return body;
@@ -317,8 +333,8 @@ std::string THttpClient::Fetch(const std::wstring& address, const THttpBodySink*
   lastContentType_.clear();
   // WinINet would also open ftp:// or file:// addresses: only HTTP is ours to fetch.
   if (!IsHttpAddress(address))
-    throw EHttpConnectError("HTTP: not an http or https address: " + Narrow(address),
-                            ERROR_INTERNET_UNRECOGNIZED_SCHEME);
+    ThrowAbout<EHttpConnectError>("HTTP: not an http or https address: ", address, "",
+                                  ERROR_INTERNET_UNRECOGNIZED_SCHEME);
   if (!WinInet()) throw EHttpConnectError("HTTP: WinINet is missing", ERROR_MOD_NOT_FOUND);
   auto run = std::make_shared<TRequestRun>();
   run->Session =
@@ -368,7 +384,7 @@ std::string THttpClient::Fetch(const std::wstring& address, const THttpBodySink*
   if (!run->Finished.wait_for(hold, bound, [&] { return run->Done; })) {
     hold.unlock();
     run->Cancel();
-    throw EHttpLimitError("HTTP: " + Narrow(address) + " took too long");
+    ThrowAbout<EHttpLimitError>("HTTP: ", address, " took too long");
   }
   if (run->Error) std::rethrow_exception(run->Error);
   lastStatus_ = run->Status;

@@ -137,20 +137,24 @@ bool RunOwnExecutable(const std::wstring& parameters, int show) {
   return RunOwnExecutableFrom(nullptr, parameters, show);
 }
 
-bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters, int show) {
+std::wstring OwnExecutablePath() {
   // The module path can exceed MAX_PATH (long-path prefixes): grow the buffer until it fits.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD length = GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (length == 0) return false;
+    if (length == 0) return std::wstring();
     if (length < path.size()) {
       path.resize(length);
-      break;
+      return path;
     }
-    if (path.size() >= 32768) return false;
+    if (path.size() >= 32768) return std::wstring();
     path.resize(path.size() * 2);
   }
-  return ShellOpen(owner, path, parameters.c_str(), show);
+}
+
+bool RunOwnExecutableFrom(HWND owner, const std::wstring& parameters, int show) {
+  const std::wstring path = OwnExecutablePath();
+  return !path.empty() && ShellOpen(owner, path, parameters.c_str(), show);
 }
 
 void WaitWithMessages(int total, int step) {

@@ -43,6 +43,10 @@ std::wstring HttpGetText(const std::wstring& address);
 // a thread may end right after.
 bool RunProgram(const std::wstring& target);
 
+// The full path of the running executable (longer than MAX_PATH too); empty when the system
+// does not give it.
+std::wstring OwnExecutablePath();
+
 // Starts another copy of this program through the shell ("open", with the show command `show`)
 // with `parameters` as its command line; true when the shell accepted. Used for a second account
 // and the desktop icon. Like RunProgram, done with the start when it returns.

@@ -6,6 +6,7 @@
 #include "core/IntText.h"
 #include "platform/FileSignature.h"
 #include "platform/HttpClient.h"
+#include "platform/SysUtils.h"
 
 namespace {
 
@@ -189,10 +190,7 @@ void TUpdateDownload::DeleteFiles() {
 }
 
 std::wstring OwnExecutableFolder() {
-  std::vector<wchar_t> buffer(32768);
-  const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-  if (n == 0 || n >= buffer.size()) return std::wstring();
-  std::wstring path(buffer.data(), n);
+  const std::wstring path = OwnExecutablePath();
   const size_t slash = path.find_last_of(L'\\');
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
