@@ -24,8 +24,8 @@ std::string Narrow(const std::wstring& text) {
 }
 
 // Throws E with the text `before` + the address + `after`. Out of line and in one place: the
-// request has a dozen ways to fail, and building each text where it is thrown cost more code
-// than the request itself.
+// request has a dozen ways to fail, and building each text where it is thrown repeated the same
+// string code at every one of them.
 template <class E>
 [[noreturn, gnu::noinline]] void ThrowAbout(const char* before, const std::wstring& address,
                                             const char* after) {
