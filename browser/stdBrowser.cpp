@@ -6,10 +6,7 @@
 #include <mshtmhst.h>
 
 #include <atomic>
-#include <condition_variable>
 #include <deque>
-#include <mutex>
-#include <thread>
 
 #include "browser/IconRequestQueue.h"
 #include "core/ImageHeader.h"
@@ -17,33 +14,31 @@
 #include "platform/SysUtils.h"
 #include "platform/Application.h"
 #include "platform/Form.h"
+#include "platform/Threads.h"
 
 // ---- icon queue and worker ----------------------------------------------------------------------
 
 namespace IconQueue {
 namespace {
 // Never destroyed: the worker runs until the process ends, also while static objects are being
-// destroyed at exit.
-std::mutex& Lock() {
-  static auto* m = new std::mutex;
-  return *m;
-}
+// destroyed at exit. (The lock and the condition are constant-initialised and need no
+// destruction.)
+TLock g_lock;
+TLock& Lock() { return g_lock; }
 TIconRequestQueue& Queue() {
   static auto* q = new TIconRequestQueue;
   return *q;
 }
 // Signalled when a request is queued, so an idle worker sleeps without waking up to look.
-std::condition_variable& Queued() {
-  static auto* c = new std::condition_variable;
-  return *c;
-}
+TCondition g_queued;
+TCondition& Queued() { return g_queued; }
 std::atomic<unsigned long long> g_appended{0};
 std::atomic<unsigned long long> g_done{0};
 
 // Waits until a request can be taken and takes it.
 void TakeFirst(std::wstring& iconAddress) {
-  std::unique_lock<std::mutex> hold(Lock());
-  Queued().wait(hold, [&] { return Queue().TakeFirst(iconAddress); });
+  TLockHold hold(Lock());
+  while (!Queue().TakeFirst(iconAddress)) Queued().Wait(Lock(), INFINITE);
 }
 
 void Worker() {
@@ -59,7 +54,7 @@ void Worker() {
       // Nothing may end the worker (or the process): the next request is tried as usual.
     }
     {
-      std::lock_guard<std::mutex> hold(Lock());
+      TLockHold hold(Lock());
       Queue().Done(iconAddress);
     }
     g_done++;
@@ -71,20 +66,20 @@ void Worker() {
 bool Append(TstdIcon icon) {
   TIconRequestQueue::TPush result;
   {
-    std::lock_guard<std::mutex> hold(Lock());
+    TLockHold hold(Lock());
     result = Queue().Push(icon.Url);
   }
   if (result != TIconRequestQueue::TPush::Queued) return false;
   // The worker starts with the first request, not with the tab set: a launcher whose game window
   // stays hidden keeps no thread (and, under Wine, no megabyte of thread stack) for it.
   StartWorker();
-  Queued().notify_one();
+  Queued().NotifyOne();
   g_appended++;
   return true;
 }
 
 size_t Count() {
-  std::lock_guard<std::mutex> hold(Lock());
+  TLockHold hold(Lock());
   return Queue().Count();
 }
 
@@ -94,11 +89,11 @@ unsigned long long DownloadsDone() { return g_done; }
 std::atomic<bool> g_workerStarted{false};
 
 void StartWorker() {
-  static std::once_flag once;
-  std::call_once(once, [] {
-    std::thread(Worker).detach();
-    g_workerStarted = true;
-  });
+  static TLock startLock;
+  TLockHold hold(startLock);
+  if (g_workerStarted) return;
+  // No thread (out of resources): the requests wait, and the next one tries again.
+  g_workerStarted = StartThread(Worker);
 }
 
 bool WorkerStarted() { return g_workerStarted; }

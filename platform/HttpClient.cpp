@@ -2,19 +2,15 @@
 
 #include <wininet.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "core/HttpBodyText.h"
 #include "core/Params.h"
 #include "platform/SystemDlls.h"
+#include "platform/Threads.h"
 
 namespace {
 
@@ -28,8 +24,8 @@ std::string Narrow(const std::wstring& text) {
 }
 
 // Throws E with the text `before` + the address + `after`. Out of line and in one place: the
-// request has a dozen ways to fail, and building each text where it is thrown cost more code
-// than the request itself.
+// request has a dozen ways to fail, and building each text where it is thrown repeated the same
+// string code at every one of them.
 template <class E>
 [[noreturn, gnu::noinline]] void ThrowAbout(const char* before, const std::wstring& address,
                                             const char* after) {
@@ -116,13 +112,13 @@ std::wstring THttpClient::Get(const std::wstring& address) {
 
 namespace {
 
-std::mutex g_hookLock;
+TLock g_hookLock;
 THttpStepHook g_stepHook;  // guarded by g_hookLock
 
 void RunStepHook(THttpStep step, const std::wstring& address) {
   THttpStepHook hook;
   {
-    std::lock_guard<std::mutex> hold(g_hookLock);
+    TLockHold hold(g_hookLock);
     hook = g_stepHook;
   }
   if (hook) hook(step, address);
@@ -130,8 +126,8 @@ void RunStepHook(THttpStep step, const std::wstring& address) {
 
 // One request's answer, and what the caller and the request's thread share.
 struct TRequestRun {
-  std::mutex Lock;
-  std::condition_variable Finished;
+  TLock Lock;
+  TCondition Finished;
   bool Done = false;
   // The caller gave up and closed the session. That also freed every handle opened on it, and
   // WinINet hands freed handle values out again: from then on the request's thread must not touch
@@ -148,7 +144,7 @@ struct TRequestRun {
   void Cancel() {
     HINTERNET session;
     {
-      std::lock_guard<std::mutex> hold(Lock);
+      TLockHold hold(Lock);
       Cancelled = true;
       session = Session;
       Session = nullptr;
@@ -157,7 +153,7 @@ struct TRequestRun {
   }
   // Throws once the caller has cancelled: called before each use of the request's handles.
   void ThrowIfCancelled(const std::wstring& address) {
-    std::lock_guard<std::mutex> hold(Lock);
+    TLockHold hold(Lock);
     if (Cancelled) ThrowAbout<EHttpLimitError>("HTTP: ", address, " was cancelled");
   }
   ~TRequestRun() {
@@ -172,7 +168,7 @@ class TChildHandle {
   TChildHandle(TRequestRun& run, HINTERNET handle) : run_(run), handle_(handle) {}
   ~TChildHandle() {
     // Under the lock, so the caller cannot close the session (and free this) at the same time.
-    std::lock_guard<std::mutex> hold(run_.Lock);
+    TLockHold hold(run_.Lock);
     if (handle_ && !run_.Cancelled) Net().InternetCloseHandle(handle_);
   }
   TChildHandle(const TChildHandle&) = delete;
@@ -302,7 +298,7 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
     }
     // Under the lock: once the caller has given up (and closed the session under it), the sink
     // is never called again, so the caller may free what it writes to.
-    std::lock_guard<std::mutex> hold(run.Lock);
+    TLockHold hold(run.Lock);
     if (run.Cancelled) ThrowAbout<EHttpLimitError>("HTTP: ", address, " was cancelled");
     if (!(*sink)(chunk, read, declared ? declaredLength : 0))
       ThrowAbout<EHttpCancelledError>("HTTP: ", address, " was stopped");
@@ -318,7 +314,7 @@ std::string FetchBytes(TRequestRun& run, HINTERNET session, const std::wstring& 
 }  // namespace
 
 void SetHttpStepHookForTest(THttpStepHook hook) {
-  std::lock_guard<std::mutex> hold(g_hookLock);
+  TLockHold hold(g_hookLock);
   g_stepHook = std::move(hook);
 }
 
@@ -344,48 +340,55 @@ std::string THttpClient::Fetch(const std::wstring& address, const THttpBodySink*
   const THttpLimits limits = limits_;
   // The request's thread may outlive this call (the time bound): it keeps a copy of the sink.
   auto sink = callerSink ? std::make_shared<THttpBodySink>(*callerSink) : nullptr;
-  try {
-    std::thread([run, address, limits, deadline, sink] {
-      try {
-        HINTERNET session;
-        {
-          std::lock_guard<std::mutex> hold(run->Lock);
-          session = run->Session;
-        }
-        if (!session) throw EHttpLimitError("HTTP: cancelled before it started");
-        DWORD status = 0;
-        std::wstring contentType;
-        std::string body =
-            FetchBytes(*run, session, address, limits, deadline, status, contentType, sink.get());
-        std::lock_guard<std::mutex> hold(run->Lock);
-        run->Body = std::move(body);
-        run->Status = status;
-        run->ContentType = std::move(contentType);
-      } catch (...) {
-        std::lock_guard<std::mutex> hold(run->Lock);
-        run->Error = std::current_exception();  // handed to the caller; nothing leaves the thread
-      }
+  auto work = [run, address, limits, deadline, sink] {
+    try {
+      HINTERNET session;
       {
-        std::lock_guard<std::mutex> hold(run->Lock);
-        run->Done = true;
-        run->Finished.notify_all();
+        TLockHold hold(run->Lock);
+        session = run->Session;
       }
-      try {
-        RunStepHook(THttpStep::Ended, address);
-      } catch (...) {
-      }
-    }).detach();
-  } catch (const std::system_error&) {
+      if (!session) throw EHttpLimitError("HTTP: cancelled before it started");
+      DWORD status = 0;
+      std::wstring contentType;
+      std::string body =
+          FetchBytes(*run, session, address, limits, deadline, status, contentType, sink.get());
+      TLockHold hold(run->Lock);
+      run->Body = std::move(body);
+      run->Status = status;
+      run->ContentType = std::move(contentType);
+    } catch (...) {
+      TLockHold hold(run->Lock);
+      run->Error = std::current_exception();  // handed to the caller; nothing leaves the thread
+    }
+    {
+      TLockHold hold(run->Lock);
+      run->Done = true;
+      run->Finished.NotifyAll();
+    }
+    try {
+      RunStepHook(THttpStep::Ended, address);
+    } catch (...) {
+    }
+  };
+  if (!StartThread(std::move(work)))
     throw EHttpConnectError("HTTP: no thread for the request", ERROR_NOT_ENOUGH_MEMORY);
-  }
   // The request reports its own time-outs; the margin only covers a step WinINet does not bound.
-  const auto bound = std::chrono::milliseconds(limits_.TotalMs + 250);
-  std::unique_lock<std::mutex> hold(run->Lock);
-  if (!run->Finished.wait_for(hold, bound, [&] { return run->Done; })) {
-    hold.unlock();
+  const ULONGLONG waitEnd = GetTickCount64() + limits_.TotalMs + 250;
+  bool done = false;
+  {
+    TLockHold hold(run->Lock);
+    for (;;) {
+      done = run->Done;
+      const ULONGLONG now = GetTickCount64();
+      if (done || now >= waitEnd) break;
+      run->Finished.Wait(run->Lock, static_cast<DWORD>(waitEnd - now));
+    }
+  }
+  if (!done) {
     run->Cancel();
     ThrowAbout<EHttpLimitError>("HTTP: ", address, " took too long");
   }
+  // Done: the request's thread no longer touches the answer.
   if (run->Error) std::rethrow_exception(run->Error);
   lastStatus_ = run->Status;
   lastContentType_ = run->ContentType;

@@ -31,5 +31,6 @@ list(APPEND LAUNCHER_WIN_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/WindowsHider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WindowPlacementStore.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Monitors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Threads.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Dpi.cpp
 )

@@ -1,12 +1,12 @@
 #include "services/SignedUpdate.h"
 
-#include <thread>
 #include <vector>
 
 #include "core/IntText.h"
 #include "platform/FileSignature.h"
 #include "platform/HttpClient.h"
 #include "platform/SysUtils.h"
+#include "platform/Threads.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ std::shared_ptr<TUpdateDownload> TUpdateDownload::Start(const TSignedUpdateOffer
   self->finished_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (!self->finished_) return nullptr;
   try {
-    std::thread([self, offer, limits] { self->Run(offer, limits); }).detach();
+    if (!StartThread([self, offer, limits] { self->Run(offer, limits); })) return nullptr;
   } catch (...) {
     return nullptr;  // no thread: nothing was made yet
   }

@@ -3,10 +3,9 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <thread>
-
 #include "core/DeskIconLayout.h"
 #include "platform/SysUtils.h"
+#include "platform/Threads.h"
 
 namespace {
 
@@ -51,15 +50,15 @@ bool StartDeskIconProcess(const std::wstring& parameters) {
 
 void StartShowTipProcess() {
   try {
-    std::thread([] {
+    StartThread([] {
       // Nothing may leave the thread: a failure just ends it.
       try {
         TScopedThreadCom com;
         ShowTipProcess(StartDeskIconProcess);
       } catch (...) {
       }
-    }).detach();
+    });
   } catch (...) {
-    // No thread (out of resources): no desktop icon this time.
+    // No memory for the thread's work: no desktop icon this time (as without a thread).
   }
 }
