@@ -55,7 +55,6 @@ Test helpers (plain GET, loopback only):
 
 import argparse
 import html
-import importlib.util
 import os
 import struct
 import sys
@@ -249,11 +248,11 @@ html, body {{ height: 100%; background: #0d1f3c; color: #dce9ff; }}
 
 def _signer():
     """tools/sign_update.py, loaded beside this file (needs python3-cryptography)."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sign_update.py")
-    spec = importlib.util.spec_from_file_location("sign_update", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    here = os.path.dirname(os.path.abspath(__file__))
+    if here not in sys.path:
+        sys.path.insert(0, here)
+    import sign_update  # pylint: disable=import-outside-toplevel (only signed offers need it)
+    return sign_update
 
 
 class UpdateOffer:
