@@ -1,6 +1,8 @@
 #include "platform/Form.h"
 
+#include "core/Dpi.h"
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "platform/WindowsHider.h"
 
 namespace {
@@ -66,6 +68,7 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     auto* cs = reinterpret_cast<CREATESTRUCTW*>(lParam);
     self = static_cast<TForm*>(cs->lpCreateParams);
     self->handle_ = hwnd;
+    self->dpi_ = WindowDpi(hwnd);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
     SetPropW(hwnd, kFormProp, self);
   } else {
@@ -85,6 +88,13 @@ LRESULT CALLBACK TForm::StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
     self->handle_ = nullptr;
   }
   return result;
+}
+
+int TForm::Scaled(int value) const { return DpiScale(value, dpi_); }
+
+void TForm::FormDpiChanged(uint32_t /*oldDpi*/, const RECT& suggested) {
+  SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+               suggested.bottom - suggested.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::SetClientCursor(HCURSOR cursor) {
@@ -120,6 +130,12 @@ LRESULT TForm::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_SETCURSOR && LOWORD(lParam) == HTCLIENT && clientCursor_) {
     SetCursor(clientCursor_);
     return TRUE;
+  }
+  if (msg == WM_DPICHANGED && lParam) {
+    const uint32_t oldDpi = dpi_;
+    dpi_ = LOWORD(wParam) ? LOWORD(wParam) : kDefaultDpi;
+    FormDpiChanged(oldDpi, *reinterpret_cast<const RECT*>(lParam));
+    return 0;
   }
   if (msg == WM_CLOSE) {
     bool canClose = true;

@@ -17,6 +17,7 @@
 
 #include "core/InputTypes.h"
 
+#include <cstdint>
 #include <string>
 
 enum class TCloseAction { caNone, caHide, caFree };
@@ -87,6 +88,12 @@ class TForm {
   HCURSOR ClientCursor() const { return clientCursor_; }
   void SetClientCursor(HCURSOR cursor);
 
+  // The DPI the window draws at: its monitor's, read when the window is made and changed by
+  // WM_DPICHANGED (96 before the window exists, and wherever the process is not DPI-aware).
+  uint32_t Dpi() const { return dpi_; }
+  // A length in 96-DPI units (as the skin's layout is written) in this window's pixels.
+  int Scaled(int value) const;
+
   TPosition Position = TPosition::poDesigned;
   // Background colour (COLORREF) for forms that paint a background of their own; CLR_INVALID
   // (the default): the form paints everything itself.
@@ -119,6 +126,11 @@ class TForm {
   virtual void FormDblClick(TMouseButton button, int x, int y) { FormMouseDown(button, x, y); }
   // Every message of the window. Overrides end with `return TForm::WndProc(msg, wParam, lParam);`.
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam);
+  // WM_DPICHANGED: the window now lies on a monitor of another DPI (or that monitor's scale
+  // changed). Dpi() already gives the new DPI; suggested is the rectangle the system proposes,
+  // in screen pixels. A form lays itself out and takes the pictures and fonts of the new DPI;
+  // this default only takes the suggested rectangle.
+  virtual void FormDpiChanged(uint32_t oldDpi, const RECT& suggested);
 
  private:
   static LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -129,6 +141,7 @@ class TForm {
   std::wstring className_;
   HWND handle_ = nullptr;
   HCURSOR clientCursor_ = nullptr;  // not owned
+  uint32_t dpi_ = 96;
   bool shownOnce_ = false;       // shown through Show or ShowNoActivate
   bool firstShowDone_ = false;   // FormFirstShow has run
   bool hasPendingState_ = false;  // a state set while hidden, applied by Show

@@ -32,8 +32,10 @@ bash tools/check-exe.sh build/win32/OrvaneLauncher.exe
 
 # 3. Virtual display and Wine.
 use_wine_prefix "$winbuild"
+make_dpi_prefixes "$winbuild"
 source tools/xvfb.sh
 start_xvfb
+start_dpi_xvfb
 forget_launcher_placement  # with the display up: the Wine server it starts may be kept on
 # A private PulseAudio server for the mute test's real audio path (skipped without one).
 source tools/pulse.sh
@@ -41,6 +43,7 @@ start_pulse || echo "note: no PulseAudio server; the mute test's real audio path
 wineserver -p >/dev/null 2>&1 || true
 cleanup() {
   WINEPREFIX="$root/$winbuild/wineprefix" wineserver -k >/dev/null 2>&1 || true
+  end_dpi_prefixes "$winbuild"
   stop_xvfb
   stop_pulse
   # The Windows tests start a demo portal on a free loopback port (it would end by itself after

@@ -29,6 +29,27 @@ use_wine_prefix() {  # BUILD
   bash tools/wine-prefix.sh "$1/wineprefix"
 }
 
+# The prefixes of the tests at other display scalings (suites named Dpi*, see tests/CMakeLists.txt):
+# BUILD/wineprefix-dpiN for N = 120, 144, 192, made side by side. Their Wine servers are ended first,
+# as above.
+make_dpi_prefixes() {  # BUILD
+  local dpi pids=()
+  for dpi in 120 144 192; do
+    WINEPREFIX="$PWD/$1/wineprefix-dpi$dpi" wineserver -k >/dev/null 2>&1 || true
+    WINEPREFIX="$PWD/$1/wineprefix-dpi$dpi" bash tools/wine-prefix.sh "$1/wineprefix-dpi$dpi" "$dpi" &
+    pids+=($!)
+  done
+  local pid status=0
+  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  return $status
+}
+end_dpi_prefixes() {  # BUILD
+  local dpi
+  for dpi in 120 144 192; do
+    WINEPREFIX="$PWD/$1/wineprefix-dpi$dpi" wineserver -k >/dev/null 2>&1 || true
+  done
+}
+
 # The tests expect a first start: no game-window placement saved by an earlier run of the launcher
 # in this prefix (tools/run.sh, a demo, a killed test). Call it once the display is up: the Wine
 # server it starts lives on for a few seconds and serves whatever runs next, and one started

@@ -102,6 +102,9 @@ struct TstdUIContainerParams {
   std::shared_ptr<Gdiplus::Graphics> Graphics;  // on the surface; null while there is none
   std::shared_ptr<Gdiplus::Image> Image;        // the surface: AttachRect-sized 32 bpp ARGB bitmap
   Gdiplus::ARGB BackColor = 0;   // colour under all elements
+  // The DPI its owner form draws at: elements with metrics of their own (the toolbar, the tab
+  // bar) scale their 96-DPI sizes by it. The form sets it and lays the elements out again.
+  uint32_t Dpi = 96;
 };
 
 // A 32 bpp ARGB bitmap and a graphics object on it. The graphics holds a reference to the bitmap,
@@ -137,6 +140,8 @@ class IstdUIContainer {
   virtual LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
   virtual Gdiplus::ARGB BackColor() const = 0;
   virtual void SetBackColor(Gdiplus::ARGB color) = 0;  // shows at the next redraw
+  // The DPI the elements draw at (TstdUIContainerParams::Dpi).
+  virtual uint32_t Dpi() const = 0;
   virtual TRect AttachRect() const = 0;
   // Stores it and makes a new surface (cleared to BackColor) of its size.
   virtual void SetAttachRect(const TRect& rect) = 0;
@@ -246,6 +251,9 @@ class TstdUIContainer : public TstdUIBase, public IstdUIContainer {
     params_.BackColor = color;
     ForgetKept();
   }
+  uint32_t Dpi() const override { return params_.Dpi; }
+  // Stores it; the form lays out and redraws the elements for it.
+  void SetDpi(uint32_t dpi) { params_.Dpi = dpi ? dpi : 96; }
   TRect AttachRect() const override { return params_.AttachRect; }
   void SetAttachRect(const TRect& rect) override;
   Gdiplus::Graphics* Graphics() const override { return params_.Graphics.get(); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 #include "platform/Application.h"
 #include "platform/GdiplusInc.h"
@@ -56,6 +57,12 @@ std::wstring HostPath(const std::string& path) {
   for (wchar_t& c : out)
     if (c == L'/') c = L'\\';
   return out;
+}
+
+uint32_t TestDpi() {
+  const char* text = getenv("LAUNCHER_TEST_DPI");
+  const int dpi = text ? atoi(text) : 0;
+  return dpi > 0 ? static_cast<uint32_t>(dpi) : 96u;
 }
 
 std::wstring LauncherExe() { return HostPath(LAUNCHER_EXE_PATH); }

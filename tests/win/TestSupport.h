@@ -98,6 +98,10 @@ void RemoveUpdateFolders(const std::vector<std::wstring>& keep = {});
 // The names of the download folders there now.
 std::vector<std::wstring> UpdateFolderNames();
 
+// The display scaling this test runs at: LAUNCHER_TEST_DPI, which ctest gives the suites named
+// Dpi* (run in a prefix made for that DPI, see tests/CMakeLists.txt); 96 for every other suite.
+uint32_t TestDpi();
+
 // The launcher built with these tests (Windows path).
 std::wstring LauncherExe();
 
