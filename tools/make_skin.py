@@ -906,17 +906,17 @@ def picture_path(name, percent):
 
 
 def write_rc(names):
-    """resources/skin.rc: the 100 % set, which the executable carries; resources/skin-scaled.rc:
-    the 150 % and 200 % sets, which only the test programs carry until the windows load them."""
+    """resources/skin.rc: the 100 % set; resources/skin-scaled.rc: the 150 % and 200 % sets. The
+    executable carries both (resources/launcher.rc)."""
     head = ["// Skin pictures (RCDATA), written by tools/make_skin.py. Paths are relative to this",
             "// file's folder.",
             "//",
             "// One set of pictures for each display scale, drawn by the same code at that scale:",
             "//   100 % (96 DPI):  the plain names (BG, IMG_ICON, ...); the desktop icon's animation",
-            "//                    frames are the numeric ids 1..6 (skin.rc, in the executable).",
+            "//                    frames are the numeric ids 1..6 (skin.rc).",
             "//   150 % (144 DPI): the name with \"_150\" (BG_150); frames 1501..1506.",
             "//   200 % (192 DPI): the name with \"_200\" (BG_200); frames 2001..2006.",
-            "// (skin-scaled.rc: only the test programs carry these until the windows load them.)",
+            "// (skin-scaled.rc: the 150 % and 200 % sets.)",
             "// A picture at a scale is its 100 % size scaled with halves rounded up (a picture of",
             "// equal looks side by side scales each look). ui/SkinScaled picks the set for a DPI.",
             ""]
