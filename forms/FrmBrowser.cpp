@@ -2,6 +2,7 @@
 
 #include "core/Addresses.h"
 #include "core/Config.h"
+#include "core/Dpi.h"
 #include "forms/FrmAddAccount.h"
 #include "forms/FrmDeleteCache.h"
 #include "forms/FrmFullScreen.h"
@@ -13,6 +14,8 @@
 #include "platform/ScopedWin.h"
 #include "services/Mute.h"
 #include "services/UpdateCheck.h"
+#include "ui/SkinScaled.h"
+#include "ui/stdUIElementLogic.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIbutton.h"
@@ -27,9 +30,14 @@ namespace {
 
 const wchar_t kTitle[] = L"KelmoOrvane登陆器";
 const wchar_t kQuestionCaption[] = L"系统提示";
+// Sizes in 96-DPI units; the window's own pixels are Scaled() of them.
 const int kBandHeight = 32;   // the title band, container bottom after a resize
 const int kZone = 5;          // resize band along the edges
 const int kGap = 6;           // between icon, tab bar, toolbar and buttons
+const int kLineTop = 28;      // the line under the band
+const TRect kBackGrid{2, 2, 4, 30};        // the band background's nine-grid cut
+const TRect kIconBounds{5, 4, 29, 28};     // the program icon, drawn at 24 x 24
+const TRect kToolBarBounds{0, 2, 800, 26};  // the toolbar's surface before its items are laid out
 const UINT kMoveByCaption = 0xF012;  // SC_MOVE | HTCAPTION
 
 // An ARGB colour laid over an opaque COLORREF, each channel rounded to the nearest: the border's
@@ -41,10 +49,11 @@ COLORREF BlendOverOpaque(Gdiplus::ARGB color, COLORREF under) {
              mix(color & 0xFF, GetBValue(under)));
 }
 
-TGPImage Skin(const wchar_t* name) {
-  TGPImage image;
-  LoadSkinImage(name, RT_RCDATA, image);
-  return image;
+// The skin picture drawn for the window's DPI (at 96 the plain skin picture).
+TGPImage Skin(const wchar_t* name, uint32_t dpi) { return LoadSkinImageForDpi(name, dpi); }
+
+void MoveTo(TstdUIBase* e, const TRect& r, bool refresh = false) {
+  e->Move(r.Left, r.Top, r.Width(), r.Height(), refresh);
 }
 
 // Shift, Ctrl or Alt is held.
@@ -147,11 +156,13 @@ void TFFrmBrowser::CreateTitleBand() {
   // BitBlt instead of a GDI+ blend (a resize presents the band on every step).
   UIcontainer->SetBackColor(0xFFFFFFFF);
   UIcontainer->SetName(L"UIcontainer");
+  // The toolbar and the tab bar scale their own metrics by it.
+  UIcontainer->SetDpi(Dpi());
   // The window stays hidden until a game starts: the band and its two drawing surfaces get their
   // pixels when it is first shown (FormFirstShow), not at start-up.
   UIcontainer->SetSurfaceDeferred(true);
-  UIcontainer->Attach(Handle(), {FrameBarInsets.Left, FrameBarInsets.Top,
-                                 w - FrameBarInsets.Right, FrameBarInsets.Bottom});
+  const TRect insets = DpiScale(FrameBarInsets, Dpi());
+  UIcontainer->Attach(Handle(), {insets.Left, insets.Top, w - insets.Right, insets.Bottom});
   UIcontainer->OnMouseDown = [this](TstdUIBase* s, const std::wstring& n, TMouseButton b,
                                     TShiftState sh, int32_t x, int32_t y) {
     UIcontainerMouseDown(s, n, b, sh, x, y);
@@ -161,71 +172,93 @@ void TFFrmBrowser::CreateTitleBand() {
   UIcontainer->OnClick = [this](TstdUIBase* s, const std::wstring& n) { UIcontainerClick(s, n); };
   UIcontainer->OnDbClick = [](TstdUIBase*, const std::wstring&) {};
 
-  UIcontainer->AddImage(&img_Frmback, Skin(L"img_Frmback"), L"img_Frmback", 0, 0, -1, -1, false);
+  UIcontainer->AddImage(&img_Frmback, Skin(L"img_Frmback", Dpi()), L"img_Frmback", 0, 0, -1, -1, false);
   if (img_Frmback) {
     img_Frmback->SetDrawStyle(EnumGrid);
-    img_Frmback->SetGridRect({2, 2, 4, 30});
+    img_Frmback->SetGridRect(DpiScale(kBackGrid, Dpi()));
     // Its stretch is most of a full-quality frame's cost: drawn once per width the window has.
     img_Frmback->SetKeepWholeDraws(true);
   }
-  TGPImage line = Skin(L"img_Frmline");
+  TGPImage line = Skin(L"img_Frmline", Dpi());
   // As wide as the widest monitor, so that it reaches the right edge of a window maximised on any.
   int lineWidth = GetSystemMetrics(SM_CXSCREEN);
   for (const TMonitorInfo& m : ListMonitors()) lineWidth = std::max(lineWidth, m.Bounds.Width());
-  UIcontainer->AddImage(&img_Frmline, line, L"img_Frmline", 0, 28, lineWidth, -1, false);
-  UIcontainer->AddButton(&Btn_FrmClose, Skin(L"Btn_FrmClose"), L"Btn_FrmClose", 0, 0, -1, -1,
+  UIcontainer->AddImage(&img_Frmline, line, L"img_Frmline", 0, Scaled(kLineTop), lineWidth, -1,
+                        false);
+  UIcontainer->AddButton(&Btn_FrmClose, Skin(L"Btn_FrmClose", Dpi()), L"Btn_FrmClose", 0, 0, -1, -1,
                          false);
-  BtnMaxPicture = Skin(L"Btn_FrmMax");
-  BtnRestorePicture = Skin(L"Btn_Frmrestore");
+  BtnMaxPicture = Skin(L"Btn_FrmMax", Dpi());
+  BtnRestorePicture = Skin(L"Btn_Frmrestore", Dpi());
   UIcontainer->AddButton(&Btn_Frmrestore, BtnRestorePicture, L"Btn_Frmrestore", 0, 0, -1, -1,
                          false);
-  UIcontainer->AddButton(&Btn_Frmmin, Skin(L"Btn_Frmmin"), L"Btn_Frmmin", 0, 0, -1, -1, false);
+  UIcontainer->AddButton(&Btn_Frmmin, Skin(L"Btn_Frmmin", Dpi()), L"Btn_Frmmin", 0, 0, -1, -1, false);
   if (Btn_FrmClose) Btn_FrmClose->SetTipText(L"关闭");
   if (Btn_Frmrestore) Btn_Frmrestore->SetTipText(L"最大化/还原");
   if (Btn_Frmmin) Btn_Frmmin->SetTipText(L"最小化");
-  UIcontainer->AddImage(&img_icon, Skin(L"img_icon"), L"img_icon", 0, 0, -1, -1, false);
-  if (img_icon) img_icon->Move(5, 4, 24, 24, false);
+  UIcontainer->AddImage(&img_icon, Skin(L"img_icon", Dpi()), L"img_icon", 0, 0, -1, -1, false);
+  if (img_icon) MoveTo(img_icon, DpiScale(kIconBounds, Dpi()));
 }
 
 void TFFrmBrowser::CreateTabSet() {
-  const int iconRight = img_icon ? img_icon->Left() + img_icon->Width() : 29;
-  UIcontainer->AddGraphics(&BrowserGraphics, L"BrowserGraphics", iconRight + kGap, 0, 500,
-                           kBandHeight, false);
+  const int iconRight = img_icon ? img_icon->Left() + img_icon->Width() : Scaled(29);
+  UIcontainer->AddGraphics(&BrowserGraphics, L"BrowserGraphics", iconRight + Scaled(kGap), 0,
+                           Scaled(500), Scaled(kBandHeight), false);
   TabSet = std::make_unique<TstdBrowser>(this);
   TabSet->BindSurface(BrowserGraphics, UIcontainer.get());
   HookTabSet();
   // Until the first resize: the page area below the 100-pixel band of creation.
   const int bandBottom = UIcontainer->AttachRect().Bottom;
-  TabSet->SetPageBounds(2, bandBottom, Width() - 4, Height() - bandBottom - 20);
+  TabSet->SetPageBounds(Scaled(2), bandBottom, Width() - Scaled(4),
+                        Height() - bandBottom - Scaled(20));
   if (BrowserGraphics) BrowserGraphics->ResetGraphics();
-  LoadSkinImage(L"img_tab_side", RT_RCDATA, TabSet->Params.SideButtonImage);
-  LoadSkinImage(L"img_tab_item", RT_RCDATA, TabSet->Params.TabImage);
-  LoadSkinImage(L"img_tab_icon_default", RT_RCDATA, TabSet->Params.DefaultIconImage);
-  LoadSkinImage(L"img_tab_close", RT_RCDATA, TabSet->Params.CloseImage);
-  LoadSkinImage(L"img_tab_newtab", RT_RCDATA, TabSet->Params.NewTabImage);
-  LoadSkinImage(L"img_tab_process", RT_RCDATA, TabSet->Params.ProcessImage);
+  LoadTabPictures();
   TabSet->RepaintTabBar();
+}
+
+void TFFrmBrowser::LoadTabPictures() {
+  TstdBrowserParams& p = TabSet->Params;
+  p.SideButtonImage = Skin(L"img_tab_side", Dpi());
+  p.TabImage = Skin(L"img_tab_item", Dpi());
+  p.DefaultIconImage = Skin(L"img_tab_icon_default", Dpi());
+  p.CloseImage = Skin(L"img_tab_close", Dpi());
+  p.NewTabImage = Skin(L"img_tab_newtab", Dpi());
+  p.ProcessImage = Skin(L"img_tab_process", Dpi());
 }
 
 void TFFrmBrowser::CreateToolBar() {
   UIcontainer->AddGraphics(&GraphicsToolBar1, L"GraphicsToolBar1", 0, 0, 0, 0, false);
   if (!GraphicsToolBar1) return;
-  GraphicsToolBar1->Move(0, 2, 800, 24, true);
+  MoveTo(GraphicsToolBar1, DpiScale(kToolBarBounds, Dpi()), true);
   ToolBar1 = std::make_unique<TstdUIToolbar>(this);
   ToolBar1->AttachGraphics(GraphicsToolBar1, UIcontainer.get());
   ToolBar1->OnItemClick = [this](TstdUIToolbar* s, int32_t i) { ToolBarItemClick(s, i); };
   ToolBar1->OnDropDownClick = [this](TstdUIToolbar* s, int32_t i) { ToolBarDropDownClick(s, i); };
-  ToolBar1->SetItemImage(Skin(L"img_tb_item"));
-  ToolBar1->SetDropDownImage(Skin(L"img_tb_dropdown"));
-  ToolBar1->SetArrowImage(Skin(L"img_tb_arrow"));
+  LoadToolBarPictures();
   ToolBar1->SetItemGrid(SkinToolbarGridRect);
   ToolBar1->SetItemSpacing(0);
-  ToolBar1->AddItem(L"登陆其他账号", 7, Skin(L"tb_addaccount"), L"tb_addaccount", L"登陆其他账号");
-  ToolBar1->AddItem(L"", 3, Skin(L"tb_fullscreen"), L"tb_fullscreen", L"全屏切换");
-  ToolBar1->AddItem(L"", 3, Skin(GetMute(kMuteLineWaveOut) ? L"tb_voiceclose" : L"tb_voiceopen"),
+  ToolBar1->AddItem(L"登陆其他账号", 7, Skin(L"tb_addaccount", Dpi()), L"tb_addaccount", L"登陆其他账号");
+  ToolBar1->AddItem(L"", 3, Skin(L"tb_fullscreen", Dpi()), L"tb_fullscreen", L"全屏切换");
+  ToolBar1->AddItem(L"", 3, Skin(VoiceIconName(), Dpi()),
                     L"tb_voice", L"游戏静音");
-  ToolBar1->AddItem(L"", 3, Skin(L"tb_minimize"), L"tb_minimize", L"隐藏至托盘图标");
-  ToolBar1->AddItem(L"", 11, Skin(L"tb_tool"), L"tb_tool", L"常用工具");
+  ToolBar1->AddItem(L"", 3, Skin(L"tb_minimize", Dpi()), L"tb_minimize", L"隐藏至托盘图标");
+  ToolBar1->AddItem(L"", 11, Skin(L"tb_tool", Dpi()), L"tb_tool", L"常用工具");
+}
+
+void TFFrmBrowser::LoadToolBarPictures() {
+  ToolBar1->SetItemImage(Skin(L"img_tb_item", Dpi()));
+  ToolBar1->SetDropDownImage(Skin(L"img_tb_dropdown", Dpi()));
+  ToolBar1->SetArrowImage(Skin(L"img_tb_arrow", Dpi()));
+}
+
+const wchar_t* TFFrmBrowser::VoiceIconName() const {
+  return GetMute(kMuteLineWaveOut) ? L"tb_voiceclose" : L"tb_voiceopen";
+}
+
+void TFFrmBrowser::LayOutToolBar() {
+  if (!ToolBar1 || !GraphicsToolBar1) return;
+  ToolBar1->Rebuild();
+  GraphicsToolBar1->SetWidth(ToolBar1->Params().ItemsWidth);  // the toolbar follows its surface
+  ToolBar1->Rebuild();
 }
 
 void TFFrmBrowser::FormFirstShow() {
@@ -234,12 +267,76 @@ void TFFrmBrowser::FormFirstShow() {
   // its surface takes the items' width; the size handler then places the band around it, repaints
   // the tab bar and composes the band; the first paint presents it.
   UIcontainer->SetSurfaceDeferred(false);
-  if (ToolBar1 && GraphicsToolBar1) {
-    ToolBar1->Rebuild();
-    GraphicsToolBar1->SetWidth(ToolBar1->Params().ItemsWidth);  // the toolbar follows its surface
-    ToolBar1->Rebuild();
-  }
+  LayOutToolBar();
   WMSize(WindowState() == TWindowState::wsMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+}
+
+void TFFrmBrowser::FormDpiChanged(uint32_t oldDpi, const RECT& suggested) {
+  if (!UIcontainer) {
+    TForm::FormDpiChanged(oldDpi, suggested);
+    return;
+  }
+  const uint32_t dpi = Dpi();
+  UIcontainer->SetDpi(dpi);
+  // Every picture anew for this DPI, each element at its picture's size and its scaled place.
+  if (img_Frmback) {
+    img_Frmback->SetImage(Skin(L"img_Frmback", dpi));
+    img_Frmback->SetGridRect(DpiScale(kBackGrid, dpi));
+    // The whole draws it keeps show the old picture at the old scale.
+    img_Frmback->SetKeepWholeDraws(false);
+    img_Frmback->SetKeepWholeDraws(true);
+  }
+  if (img_Frmline) {
+    const TGPImage line = Skin(L"img_Frmline", dpi);
+    img_Frmline->SetImage(line);
+    img_Frmline->Move(0, Scaled(kLineTop), -1, line ? static_cast<int>(line->GetHeight()) : 0,
+                      false);
+  }
+  const bool showedMax = Btn_Frmrestore && Btn_Frmrestore->Image() == BtnMaxPicture;
+  BtnMaxPicture = Skin(L"Btn_FrmMax", dpi);
+  BtnRestorePicture = Skin(L"Btn_Frmrestore", dpi);
+  auto button = [](TstdUIbutton* b, const TGPImage& picture) {
+    if (!b) return;
+    b->SetImage(picture);
+    const int w = picture ? static_cast<int>(picture->GetWidth()) : 0;
+    b->Move(-1, -1, StripLookWidth(w, b->PicNum()),
+            picture ? static_cast<int>(picture->GetHeight()) : 0, false);
+  };
+  button(Btn_FrmClose, Skin(L"Btn_FrmClose", dpi));
+  button(Btn_Frmrestore, showedMax ? BtnMaxPicture : BtnRestorePicture);
+  button(Btn_Frmmin, Skin(L"Btn_Frmmin", dpi));
+  if (img_icon) {
+    img_icon->SetImage(Skin(L"img_icon", dpi));
+    MoveTo(img_icon, DpiScale(kIconBounds, dpi));
+  }
+  if (BrowserGraphics && img_icon)
+    BrowserGraphics->Move(img_icon->Left() + img_icon->Width() + Scaled(kGap), 0, Scaled(500),
+                          Scaled(kBandHeight), false);
+  if (TabSet) LoadTabPictures();
+  if (ToolBar1 && GraphicsToolBar1) {
+    LoadToolBarPictures();
+    for (int32_t i = 0; i < ToolBar1->ItemCount(); ++i) {
+      const std::wstring name = ToolBar1->GetItemName(i);
+      ToolBar1->SetItemIcon(i, Skin(name == L"tb_voice" ? VoiceIconName() : name.c_str(), dpi));
+    }
+    // The toolbar takes its surface's size when the surface reports a resize.
+    const TRect bar = DpiScale(kToolBarBounds, dpi);
+    GraphicsToolBar1->Move(-1, bar.Top, -1, -1, false);
+    GraphicsToolBar1->SetHeight(bar.Height());
+    GraphicsToolBar1->SetWidth(bar.Width());
+    // Hidden since its creation, the window lays its toolbar out when it first shows.
+    if (shownThisRun_) LayOutToolBar();
+  }
+  if (lab_notice) SetUpNoticeLabel(lab_notice, dpi);
+  SetBounds(suggested.left, suggested.top, suggested.right - suggested.left,
+            suggested.bottom - suggested.top);
+  // The same size gives no WM_SIZE; and tabs that keep their places would keep the old pixels.
+  WMSize(WindowState() == TWindowState::wsMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
+  if (TabSet) TabSet->RepaintTabBar();
+  if (NoticeVisible()) PresentNotice();
+  if (IsFullScreen && FFrmFullScreen && FFrmFullScreen->Visible()) FFrmFullScreen->ShowBar();
+  if (shownThisRun_) UIcontainer->Refresh();
+  InvalidateRect(Handle(), nullptr, FALSE);  // the border's new width
 }
 
 void TFFrmBrowser::HookTabSet() {
@@ -339,7 +436,7 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
   if (kind == SIZE_MINIMIZED || !UIcontainer) return;
   // A window made narrower or lower exposes nothing: the border line at its new right and
   // bottom edges must be asked for.
-  const RECT rightEdge = {w - 1, 0, w, h}, bottomEdge = {0, h - 1, w, h};
+  const RECT rightEdge = {w - Scaled(1), 0, w, h}, bottomEdge = {0, h - Scaled(1), w, h};
   InvalidateRect(Handle(), &rightEdge, FALSE);
   InvalidateRect(Handle(), &bottomEdge, FALSE);
   // While the border is dragged the band keeps its pixels and a step composes only what moved.
@@ -355,13 +452,14 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
     step.VisibleBefore = e && e->Visible();
     DragStep.push_back(step);
   }
-  const TRect band{1, 1, w - 1, kBandHeight};
+  const int inset = Scaled(1), bandHeight = Scaled(kBandHeight), gap = Scaled(kGap);
+  const TRect band{inset, inset, w - inset, bandHeight};
   bool bandKept = false;
   if (dragging)
     bandKept = UIcontainer->SetAttachRectKeepingPixels(band);
   else
     UIcontainer->SetAttachRect(band);
-  if (img_Frmback) img_Frmback->Move(0, 0, w - 1, kBandHeight, false);
+  if (img_Frmback) img_Frmback->Move(0, 0, w - inset, bandHeight, false);
   if (Btn_FrmClose) Btn_FrmClose->Move(w - Btn_FrmClose->Width(), 0, -1, -1, false);
   if (Btn_Frmrestore && Btn_FrmClose) {
     Btn_Frmrestore->Move(Btn_FrmClose->Left() - Btn_Frmrestore->Width(), 0, -1, -1, false);
@@ -371,12 +469,12 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
   if (Btn_Frmmin && Btn_Frmrestore)
     Btn_Frmmin->Move(Btn_Frmrestore->Left() - Btn_Frmmin->Width(), 0, -1, -1, false);
   if (GraphicsToolBar1 && Btn_Frmmin)
-    GraphicsToolBar1->Move(Btn_Frmmin->Left() - GraphicsToolBar1->Width() - kGap, -1, -1, -1,
+    GraphicsToolBar1->Move(Btn_Frmmin->Left() - GraphicsToolBar1->Width() - gap, -1, -1, -1,
                            false);
   bool barKept = false;
   if (BrowserGraphics && GraphicsToolBar1) {
     // The surface takes the new width; the tabs are repainted when their places change with it.
-    const int width = GraphicsToolBar1->Left() - BrowserGraphics->Left() - kGap;
+    const int width = GraphicsToolBar1->Left() - BrowserGraphics->Left() - gap;
     if (TabSet) {
       barKept = TabSet->SetTabBarWidth(width);
     } else {
@@ -387,7 +485,8 @@ void TFFrmBrowser::WMSize(WPARAM kind) {
   PlaceNotice();
   const int bandBottom = UIcontainer->AttachRect().Bottom;
   LockWindowUpdate(Handle());
-  if (TabSet) TabSet->SetPageBounds(2, bandBottom, w - 4, h - bandBottom - 2);
+  if (TabSet)
+    TabSet->SetPageBounds(Scaled(2), bandBottom, w - Scaled(4), h - bandBottom - Scaled(2));
   LockWindowUpdate(nullptr);
   const bool stepped = bandKept && (!Btn_Frmrestore || Btn_Frmrestore->Image() == restorePicture) &&
                        ComposeDragStep(widthBefore, barKept);
@@ -468,25 +567,25 @@ void TFFrmBrowser::WMWindowPosChanging(WINDOWPOS* pos) {
       pos->flags &= ~static_cast<UINT>(SWP_NOMOVE);
     }
   }
-  if (pos->cx < kMinWidth) pos->cx = kMinWidth;
-  if (pos->cy < kMinHeight) pos->cy = kMinHeight;
+  pos->cx = std::max(pos->cx, Scaled(kMinWidth));
+  pos->cy = std::max(pos->cy, Scaled(kMinHeight));
 }
 
-LRESULT TFFrmBrowser::ResizeZone(int x, int y, int w, int h) {
+LRESULT TFFrmBrowser::ResizeZone(int x, int y, int w, int h, int zone) {
   struct TZone {
     int left, top, right, bottom;
     LRESULT code;
   };
   // In this order; left and top edges inside, right and bottom edges outside.
   const TZone zones[] = {
-      {0, 0, kZone, kZone, HTTOPLEFT},
-      {w - kZone, h - kZone, w, h, HTBOTTOMRIGHT},
-      {w - kZone, 0, w, kZone, HTTOPRIGHT},
-      {0, h - kZone, kZone, h, HTBOTTOMLEFT},
-      {kZone, 0, w - kZone, kZone, HTTOP},
-      {0, kZone, kZone, h - kZone, HTLEFT},
-      {w - kZone, kZone, w, h - kZone, HTRIGHT},
-      {kZone, h - kZone, w - kZone, h, HTBOTTOM},
+      {0, 0, zone, zone, HTTOPLEFT},
+      {w - zone, h - zone, w, h, HTBOTTOMRIGHT},
+      {w - zone, 0, w, zone, HTTOPRIGHT},
+      {0, h - zone, zone, h, HTBOTTOMLEFT},
+      {zone, 0, w - zone, zone, HTTOP},
+      {0, zone, zone, h - zone, HTLEFT},
+      {w - zone, zone, w, h - zone, HTRIGHT},
+      {zone, h - zone, w - zone, h, HTBOTTOM},
   };
   for (const TZone& z : zones)
     if (x >= z.left && x < z.right && y >= z.top && y < z.bottom) return z.code;
@@ -501,7 +600,7 @@ LRESULT TFFrmBrowser::WMNCHitTest(LPARAM lParam, LRESULT inherited) {
   if (WindowState() == TWindowState::wsMaximized) return result;
   POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
   ScreenToClient(Handle(), &p);
-  const LRESULT zone = ResizeZone(p.x, p.y, Width(), Height());
+  const LRESULT zone = ResizeZone(p.x, p.y, Width(), Height(), Scaled(kZone));
   return zone != HTNOWHERE ? zone : result;
 }
 
@@ -523,7 +622,9 @@ void TFFrmBrowser::WMPaint() {
       // The border: the skin pen's colour over the form colour, drawn with GDI (a GDI+ draw on
       // a window's device context reads the whole window back and costs a hundred times more).
       HBRUSH line = BorderBrush.Get(BlendOverOpaque(pen.GetValue(), Color));
-      const RECT sides[] = {{0, 0, w, 1}, {0, h - 1, w, h}, {0, 0, 1, h}, {w - 1, 0, w, h}};
+      // As wide as the band's inset from the window's edge.
+      const int b = Scaled(1);
+      const RECT sides[] = {{0, 0, w, b}, {0, h - b, w, h}, {0, 0, b, h}, {w - b, 0, w, h}};
       RECT part;
       for (const RECT& side : sides)
         if (IntersectRect(&part, &side, &ps.rcPaint)) FillRect(dc, &part, line);
@@ -639,7 +740,7 @@ void TFFrmBrowser::ShowVoiceIcon() {
   if (!ToolBar1) return;
   for (int32_t i = 0; i < ToolBar1->ItemCount(); ++i) {
     if (ToolBar1->GetItemName(i) != L"tb_voice") continue;
-    ToolBar1->SetItemIcon(i, Skin(GetMute(kMuteLineWaveOut) ? L"tb_voiceclose" : L"tb_voiceopen"));
+    ToolBar1->SetItemIcon(i, Skin(VoiceIconName(), Dpi()));
     ToolBar1->RepaintItem(i);
   }
 }

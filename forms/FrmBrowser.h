@@ -49,7 +49,7 @@ class TFFrmBrowser : public TForm {
 
   // The notification icon's callback message.
   static constexpr UINT WM_NOTIFYICON = 2349;
-  // Minimum outer size of the window.
+  // Minimum outer size of the window in 96-DPI units (Scaled() of them in its pixels).
   static constexpr int kMinWidth = 850, kMinHeight = 560;
 
   // The tabs of the game accounts (owned; created in FormCreate).
@@ -87,8 +87,9 @@ class TFFrmBrowser : public TForm {
   LRESULT WMCopyData(WPARAM wParam, LPARAM lParam);
 
   // The resize zone (HTTOPLEFT ... HTBOTTOM) of a client point of a restored window of width w and
-  // height h, or HTNOWHERE outside the 5-pixel band. Corners win over edges.
-  static LRESULT ResizeZone(int x, int y, int w, int h);
+  // height h, or HTNOWHERE outside the band `zone` pixels wide (5 at 96 DPI). Corners win over
+  // edges.
+  static LRESULT ResizeZone(int x, int y, int w, int h, int zone = 5);
 
   // ---- Components (not owned unless marked; the container owns the elements) --------------------
   std::unique_ptr<TstdUIContainer> UIcontainer;  // owned
@@ -146,6 +147,10 @@ class TFFrmBrowser : public TForm {
   void FormCloseQuery(bool& canClose) override;
   void FormShortCut(MSG& msg, bool& handled) override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Moved to a monitor of another DPI: the suggested rectangle, the pictures drawn for the new
+  // DPI, and the band, the page area, the toolbar and the tab bar laid out again, as a window
+  // made at that DPI has them.
+  void FormDpiChanged(uint32_t oldDpi, const RECT& suggested) override;
 
  private:
   void CreateMenu();
@@ -153,6 +158,13 @@ class TFFrmBrowser : public TForm {
   void CreateTabSet();
   void CreateToolBar();
   void HookTabSet();
+  // The tab bar's and the toolbar's pictures for the window's DPI.
+  void LoadTabPictures();
+  void LoadToolBarPictures();
+  // The sound item's icon for the current mute state.
+  const wchar_t* VoiceIconName() const;
+  // The toolbar measures its items and its surface takes their width.
+  void LayOutToolBar();
 
   void WMSize(WPARAM kind);
   // One step of a border drag, after the band was laid out again on a surface that kept its

@@ -12,7 +12,9 @@
 bool TFFrmBrowser::ApplySavedPlacement() {
   TWindowPlacement saved;
   if (!LoadWindowPlacement(saved)) return false;
-  const TRect r = PlaceOnMonitors(saved, ListMonitors(), kMinWidth, kMinHeight);
+  // The minimum in the pixels of the window's DPI, as the position-changing handler keeps it.
+  const TRect r =
+      PlaceOnMonitors(saved, ListMonitors(), Scaled(kMinWidth), Scaled(kMinHeight));
   SetBounds(r.Left, r.Top, r.Width(), r.Height());
   SetWindowState(saved.Maximized ? TWindowState::wsMaximized : TWindowState::wsNormal);
   return true;

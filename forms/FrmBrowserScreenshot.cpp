@@ -94,7 +94,7 @@ void TFFrmBrowser::ShowNotice(const std::wstring& text, bool failure) {
     img_notice->SetVisible(false);
     lab_notice->SetVisible(false);
     img_notice->SetDrawStyle(Enumartwork);
-    SetUpNoticeLabel(lab_notice);
+    SetUpNoticeLabel(lab_notice, Dpi());
     tmrNotice.SetInterval(kNoticeMs);
     tmrNotice.OnTimer = [this] { HideNotice(); };
   }
@@ -121,7 +121,7 @@ void TFFrmBrowser::PresentNotice() {
     // Below the full-screen bar, which comes down over the top of the page when the mouse
     // touches it: the notice is never hidden under it and may take the screen's whole width.
     const int bar = FFrmFullScreen ? FFrmFullScreen->Height() : 0;
-    FullScreenNotice->ShowNotice(noticeText_, noticeFailure_, bar);
+    FullScreenNotice->ShowNotice(noticeText_, noticeFailure_, bar, Dpi());
     return;
   }
   if (FullScreenNotice) FullScreenNotice->HideNotice();
@@ -136,16 +136,16 @@ void TFFrmBrowser::PlaceNotice(bool fitText) {
   if (!img_notice || !lab_notice || !GraphicsToolBar1 || !BrowserGraphics) return;
   if (!fitText && !NoticeVisible()) return;
   // Its room: from the tab bar's left end to the toolbar, right-aligned against the toolbar.
-  const int right = GraphicsToolBar1->Left() - 6;
-  if (fitText)
-    FitNoticeCaption(lab_notice, noticeText_, right - BrowserGraphics->Left() - 2 * kNoticePadX);
-  const int w = lab_notice->Width() + 2 * kNoticePadX, h = lab_notice->Height() + 2 * kNoticePadY;
+  const int right = GraphicsToolBar1->Left() - Scaled(6);
+  const int padX = Scaled(kNoticePadX), padY = Scaled(kNoticePadY);
+  if (fitText) FitNoticeCaption(lab_notice, noticeText_, right - BrowserGraphics->Left() - 2 * padX);
+  const int w = lab_notice->Width() + 2 * padX, h = lab_notice->Height() + 2 * padY;
   const TRect band = UIcontainer->AttachRect();
   const int left = right - w, top = (band.Bottom - band.Top - h) / 2;
   if (fitText)
-    img_notice->SetImage(NoticeBox(w, h, noticeFailure_));
+    img_notice->SetImage(NoticeBox(w, h, noticeFailure_, Scaled(1)));
   img_notice->Move(left, top, w, h, false);
-  lab_notice->Move(left + kNoticePadX, top + kNoticePadY, -1, -1, false);
+  lab_notice->Move(left + padX, top + padY, -1, -1, false);
 }
 
 void TFFrmBrowser::HideNotice() {

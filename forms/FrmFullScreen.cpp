@@ -1,16 +1,21 @@
 #include "forms/FrmFullScreen.h"
 
+#include "core/Dpi.h"
 #include "core/Geometry.h"
 #include "forms/FrmBrowser.h"
 #include "platform/Monitors.h"
+#include "ui/SkinScaled.h"
+
+#include <algorithm>
 
 TFFrmFullScreen* FFrmFullScreen = nullptr;
 
 namespace {
 const UINT kInterval = 30;   // ms per step
 const int32_t kWait = 400;   // ms fully shown before the first step
+// In 96-DPI units:
 const int kStep = 6;         // pixels per step
-const int kLeftVisible = 5;  // the bar rises while Top > 5 - height (4 pixels stay)
+const int kLeftVisible = 4;  // the strip left at the top edge
 }  // namespace
 
 TFFrmFullScreen::TFFrmFullScreen() : TForm(L"TFFrmFullScreen") {}
@@ -27,23 +32,38 @@ void TFFrmFullScreen::FormCreate() {
   SetClientCursor(LoadCursorW(nullptr, IDC_ARROW));
   // The size the picture declares; the picture is decoded and pushed when the bar is first shown
   // (FormFirstShow): most sessions never enter full-screen mode.
+  barDpi_ = Dpi();
   int width = 0, height = 0;
-  if (SkinImageExtent(L"img_fullscreen", RT_RCDATA, width, height)) SetSize(width, height);
+  if (SkinImageExtent(L"img_fullscreen", RT_RCDATA, width, height))
+    SetSize(DpiScale(width, barDpi_), DpiScale(height, barDpi_));
   SetWindowPos(Handle(), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   tmr1.SetInterval(kInterval);
   tmr1.OnTimer = [this] { tmr1Timer(); };
   tmr1.SetEnabled(true);
 }
 
-void TFFrmFullScreen::FormFirstShow() {
-  LoadSkinImage(L"img_fullscreen", RT_RCDATA, Params.Surface.Image);
+void TFFrmFullScreen::FormFirstShow() { UseDpi(barDpi_); }
+
+void TFFrmFullScreen::UseDpi(uint32_t dpi) {
+  if (Params.Surface.Image && dpi == barDpi_) return;
+  barDpi_ = dpi;
+  Params.Surface.Image = LoadSkinImageForDpi(L"img_fullscreen", static_cast<int32_t>(dpi));
+  if (Params.Surface.Image)
+    SetSize(static_cast<int>(Params.Surface.Image->GetWidth()),
+            static_cast<int>(Params.Surface.Image->GetHeight()));
   SetupLayeredSurface(Handle(), Params.Surface);
   PushLayeredSurface(Handle(), Params.Surface);
 }
 
+bool TFFrmFullScreen::InLink(int x, int y, uint32_t dpi) {
+  const TRect link = DpiScale(TRect{186, 25, 318, 44}, dpi);
+  return x >= link.Left && x < link.Right && y >= link.Top && y < link.Bottom;
+}
+
 void TFFrmFullScreen::ShowBar() {
-  // The top centre of the monitor the game fills.
+  // The top centre of the monitor the game fills, drawn for the game window's DPI.
   const bool game = FFrmBrowser && FFrmBrowser->HandleAllocated();
+  if (game) UseDpi(FFrmBrowser->Dpi());
   Screen = (game ? MonitorOfWindow(FFrmBrowser->Handle()) : PrimaryMonitor()).Bounds;
   SetPos(Screen.Left + RoundHalfEven((Screen.Width() - Width()) / 2.0), Screen.Top);
   ShowNoActivate();
@@ -66,15 +86,17 @@ void TFFrmFullScreen::tmr1Timer() {
     Elapsed += static_cast<int32_t>(tmr1.Interval());
     return;
   }
-  const int top = Top();
+  // The last step stops at the rest (at 96 DPI the 64-pixel bar's steps end there exactly).
+  const int top = Top(), step = DpiScale(kStep, barDpi_);
+  const int hidden = Screen.Top + DpiScale(kLeftVisible, barDpi_) - Height();
   if (CursorInside()) {
     if (top < Screen.Top)
-      SetPos(Left(), top + kStep);
+      SetPos(Left(), std::min(top + step, Screen.Top));
     else
       tmr1.SetEnabled(false);
   } else {
-    if (top > Screen.Top + kLeftVisible - Height())
-      SetPos(Left(), top - kStep);
+    if (top > hidden)
+      SetPos(Left(), std::max(top - step, hidden));
     else
       tmr1.SetEnabled(false);
   }
@@ -89,11 +111,11 @@ void TFFrmFullScreen::FormMouseEnterOrLeave() {
 }
 
 void TFFrmFullScreen::FormMouseMove(int x, int y) {
-  SetClientCursor(LoadCursorW(nullptr, InLink(x, y) ? IDC_HAND : IDC_ARROW));
+  SetClientCursor(LoadCursorW(nullptr, InLink(x, y, barDpi_) ? IDC_HAND : IDC_ARROW));
 }
 
 void TFFrmFullScreen::FormMouseUp(TMouseButton /*button*/, int x, int y) {
-  if (InLink(x, y) && FFrmBrowser) FFrmBrowser->SetFullScreen(false);
+  if (InLink(x, y, barDpi_) && FFrmBrowser) FFrmBrowser->SetFullScreen(false);
 }
 
 LRESULT TFFrmFullScreen::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

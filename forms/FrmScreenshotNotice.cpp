@@ -1,5 +1,6 @@
 #include "forms/FrmScreenshotNotice.h"
 
+#include "core/Dpi.h"
 #include "ui/stdUILabel.h"
 #include "ui/stdUIimage.h"
 
@@ -10,20 +11,22 @@ const Gdiplus::ARGB kNoticeBorder = 0xFFB8A878, kNoticeText = 0xFF303030;
 
 }  // namespace
 
-TGPImage NoticeBox(int width, int height, bool failure) {
+TGPImage NoticeBox(int width, int height, bool failure, int border) {
   auto box = std::make_shared<Gdiplus::Bitmap>(width, height, PixelFormat32bppARGB);
   Gdiplus::Graphics g(box.get());
   Gdiplus::SolidBrush fill{Gdiplus::Color(failure ? kNoticeFailBack : kNoticeBack)};
-  Gdiplus::Pen border{Gdiplus::Color(kNoticeBorder)};
+  Gdiplus::Pen line{Gdiplus::Color(kNoticeBorder)};
   g.FillRectangle(&fill, 0, 0, width, height);
-  g.DrawRectangle(&border, 0, 0, width - 1, height - 1);
+  for (int i = 0; i < border; ++i)
+    g.DrawRectangle(&line, i, i, width - 1 - 2 * i, height - 1 - 2 * i);
   return box;
 }
 
-void SetUpNoticeLabel(TstdUIlabel* label) {
+void SetUpNoticeLabel(TstdUIlabel* label, uint32_t dpi) {
   label->SetFontColor(kNoticeText);
+  label->SetFontSize(DpiScale(12, dpi));
   label->SetMaxWidth(4096);  // one line: the notice is cut to its room instead
-  label->SetMaxHeight(32);
+  label->SetMaxHeight(DpiScale(32, dpi));
 }
 
 void FitNoticeCaption(TstdUIlabel* label, const std::wstring& text, int room) {
@@ -57,22 +60,29 @@ void TFFrmScreenshotNotice::FormCreate() {
   UIcontainer->AddImage(&img_notice, NoticeBox(1, 1, false), L"img_notice", 0, 0, 1, 1, false);
   UIcontainer->AddLabel(&lab_notice, L"lab_notice", L"", kNoticePadX, kNoticePadY, -1, -1, false);
   if (img_notice) img_notice->SetDrawStyle(Enumartwork);
-  if (lab_notice) SetUpNoticeLabel(lab_notice);
+  if (lab_notice) SetUpNoticeLabel(lab_notice, Dpi());
 }
 
-void TFFrmScreenshotNotice::ShowNotice(const std::wstring& text, bool failure, int above) {
+void TFFrmScreenshotNotice::ShowNotice(const std::wstring& text, bool failure, int above,
+                                       uint32_t dpi) {
   if (!UIcontainer || !img_notice || !lab_notice || !parent_) return;
+  if (dpi != UIcontainer->Dpi()) {
+    UIcontainer->SetDpi(dpi);
+    SetUpNoticeLabel(lab_notice, dpi);
+  }
+  const int margin = DpiScale(kMargin, dpi);
+  const int padX = DpiScale(kNoticePadX, dpi), padY = DpiScale(kNoticePadY, dpi);
   RECT client = {};
   GetClientRect(parent_, &client);
-  FitNoticeCaption(lab_notice, text, client.right - 2 * kMargin - 2 * kNoticePadX);
-  const int w = lab_notice->Width() + 2 * kNoticePadX, h = lab_notice->Height() + 2 * kNoticePadY;
+  FitNoticeCaption(lab_notice, text, client.right - 2 * margin - 2 * padX);
+  const int w = lab_notice->Width() + 2 * padX, h = lab_notice->Height() + 2 * padY;
   UIcontainer->SetAttachRect(TRect{0, 0, w, h});
-  img_notice->SetImage(NoticeBox(w, h, failure));
+  img_notice->SetImage(NoticeBox(w, h, failure, DpiScale(1, dpi)));
   img_notice->Move(0, 0, w, h, false);
-  lab_notice->Move(kNoticePadX, kNoticePadY, -1, -1, false);
+  lab_notice->Move(padX, padY, -1, -1, false);
   UIcontainer->Redraw();
   // Above the page windows, which are its siblings; the game keeps the focus.
-  SetWindowPos(Handle(), HWND_TOP, client.right - kMargin - w, above + kMargin, w, h,
+  SetWindowPos(Handle(), HWND_TOP, client.right - margin - w, above + margin, w, h,
                SWP_NOACTIVATE);
   ShowNoActivate();
   InvalidateRect(Handle(), nullptr, FALSE);

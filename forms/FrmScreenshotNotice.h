@@ -23,12 +23,13 @@
 class TstdUIimage;
 class TstdUIlabel;
 
-// Padding between the notice's box and its text.
+// Padding between the notice's box and its text, in 96-DPI units.
 constexpr int kNoticePadX = 8, kNoticePadY = 3;
-// The notice's box: its background (a warmer one for a failure) in a one-pixel border.
-TGPImage NoticeBox(int width, int height, bool failure);
-// The notice label's colour and its one line of measuring room (it is cut to its room instead).
-void SetUpNoticeLabel(TstdUIlabel* label);
+// The notice's box: its background (a warmer one for a failure) in a border `border` pixels wide.
+TGPImage NoticeBox(int width, int height, bool failure, int border = 1);
+// The notice label's colour, its font for `dpi` and its one line of measuring room (it is cut to
+// its room instead).
+void SetUpNoticeLabel(TstdUIlabel* label, uint32_t dpi);
 // Sets the label's caption to `text`; when that is wider than `room` pixels (a deep folder), the
 // front of the text gives way to "…" so the end, where the file name is, stays readable.
 void FitNoticeCaption(TstdUIlabel* label, const std::wstring& text, int room);
@@ -40,13 +41,13 @@ class TFFrmScreenshotNotice : public TForm {
   ~TFFrmScreenshotNotice() override;
 
   // Distance of the box from the right edge of the parent's client area and from what lies
-  // above it.
+  // above it, in 96-DPI units.
   static constexpr int kMargin = 8;
 
   // Shows `text` (cut to the parent's width) at the right of the parent's client area, kMargin
   // below `above` (client coordinates), above every sibling, without taking the focus from the
-  // game.
-  void ShowNotice(const std::wstring& text, bool failure, int above);
+  // game; drawn for the parent's DPI `dpi` (a child window is told no change of it).
+  void ShowNotice(const std::wstring& text, bool failure, int above, uint32_t dpi);
   void HideNotice();
   // Shown, even while the game window itself is hidden (it comes back with the window).
   bool Showing() const;
