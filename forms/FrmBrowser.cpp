@@ -312,7 +312,14 @@ void TFFrmBrowser::FormDpiChanged(uint32_t oldDpi, const RECT& suggested) {
   if (BrowserGraphics && img_icon)
     BrowserGraphics->Move(img_icon->Left() + img_icon->Width() + Scaled(kGap), 0, Scaled(500),
                           Scaled(kBandHeight), false);
-  if (TabSet) LoadTabPictures();
+  if (TabSet) {
+    // Pages without a site icon of their own show the default picture: this DPI's now.
+    const TGPImage oldDefault = TabSet->Params.DefaultIconImage;
+    LoadTabPictures();
+    for (int i = 0; i < TabSet->GetCount(); ++i)
+      if (TStdEmBrowser* page = TabSet->GetPage(i))
+        if (page->Icon == oldDefault) page->Icon = TabSet->Params.DefaultIconImage;
+  }
   if (ToolBar1 && GraphicsToolBar1) {
     LoadToolBarPictures();
     for (int32_t i = 0; i < ToolBar1->ItemCount(); ++i) {
