@@ -1,5 +1,7 @@
 #include "browser/TabBarLayout.h"
 
+#include "core/Dpi.h"
+
 namespace {
 int R(double v) { return RoundHalfUp(v); }
 }  // namespace
@@ -12,12 +14,16 @@ TTabBarLayout LayoutTabBar(const TTabBarInput& in) {
   const int newTabW = in.NewTabImageWidth > 0 ? R(in.NewTabImageWidth / 4.0) : 0;
   const int available = in.SurfaceWidth - sideW - newTabW;
   const int count = in.Count > 0 ? in.Count : 0;
+  const int maxWidth = DpiScale(kTabMaxWidth, in.Dpi);
+  const int edge = DpiScale(8, in.Dpi);          // a look's edge that keeps its shape
+  const int closeMargin = DpiScale(12, in.Dpi);  // right of the close button
+  const int icon = DpiScale(kTabIconSize, in.Dpi);
 
   // With no tabs there is nothing to share (and nothing to divide by).
-  out.Fit = count == 0 || available >= count * kTabMaxWidth;
+  out.Fit = count == 0 || available >= count * maxWidth;
   if (out.Fit) {
-    out.TabWidth = kTabMaxWidth;
-    out.TabsWidth = count * kTabMaxWidth;
+    out.TabWidth = maxWidth;
+    out.TabsWidth = count * maxWidth;
   } else {
     out.TabWidth = static_cast<double>(available) / count;
     out.TabsWidth = available;
@@ -34,15 +40,15 @@ TTabBarLayout LayoutTabBar(const TTabBarInput& in) {
     int x = out.Fit ? R(i * out.TabWidth) + sideW : R(i * out.TabWidth + sideW);
     int w = R(out.TabWidth);
     t.TabRect = {x, 0, w, itemH};
-    int closeX = out.Fit ? x + w - 12 - R(closeW)
-                         : R(x + w - 12 * out.TabWidth / (lookW > 0 ? lookW : 1) - closeW);
+    int closeX = out.Fit ? x + w - closeMargin - R(closeW)
+                         : R(x + w - closeMargin * out.TabWidth / (lookW > 0 ? lookW : 1) - closeW);
     t.CloseRect = {closeX, R((itemH - closeH) / 2.0), R(closeW), closeH};
-    int iconX = R(x + 8.0 * w / (lookW > 0 ? lookW : 1));
-    t.IconRect = {iconX, R((itemH - 16) / 2.0), 16, 16};
-    t.TitleRect = {iconX + 16, R((itemH - th) / 2.0), closeX - iconX - 16, R(th)};
-    if (t.TitleRect.Width < 10) {  // too narrow for both: the title takes the icon's place
-      t.TitleRect.X = iconX;
-      t.TitleRect.Width += 16;
+    int iconX = R(x + static_cast<double>(edge) * w / (lookW > 0 ? lookW : 1));
+    t.IconRect = {iconX, R((itemH - icon) / 2.0), icon, icon};
+    t.TitleRect = {iconX + icon, R((itemH - th) / 2.0), closeX - iconX - icon, R(th)};
+    if (t.TitleRect.Width < DpiScale(10, in.Dpi)) {  // too narrow for both: the title takes the
+      t.TitleRect.X = iconX;                         // icon's place
+      t.TitleRect.Width += icon;
       t.IconRect.Width = 0;
     }
   }
@@ -54,15 +60,17 @@ TTabBarLayout LayoutTabBar(const TTabBarInput& in) {
   return out;
 }
 
-std::vector<TStripPiece> TabStripPieces(int tabImageWidth, int itemHeight, double tabWidth) {
+std::vector<TStripPiece> TabStripPieces(int tabImageWidth, int itemHeight, double tabWidth,
+                                        unsigned dpi) {
   const double lookW = tabImageWidth / 3.0;
+  const int e = DpiScale(8, dpi);
   std::vector<TStripPiece> pieces;
   for (int s = 0; s < 3; ++s) {
-    pieces.push_back({{R(lookW * s + 8), 0, R(lookW - 16), itemHeight},
-                      {R(s * tabWidth + 8), 0, R(tabWidth - 16), itemHeight}});
-    pieces.push_back({{R(lookW * s), 0, 8, itemHeight}, {R(s * tabWidth), 0, 8, itemHeight}});
-    pieces.push_back({{R(lookW * (s + 1) - 8), 0, 8, itemHeight},
-                      {R((s + 1) * tabWidth - 8), 0, 8, itemHeight}});
+    pieces.push_back({{R(lookW * s + e), 0, R(lookW - 2 * e), itemHeight},
+                      {R(s * tabWidth + e), 0, R(tabWidth - 2 * e), itemHeight}});
+    pieces.push_back({{R(lookW * s), 0, e, itemHeight}, {R(s * tabWidth), 0, e, itemHeight}});
+    pieces.push_back({{R(lookW * (s + 1) - e), 0, e, itemHeight},
+                      {R((s + 1) * tabWidth - e), 0, e, itemHeight}});
   }
   return pieces;
 }

@@ -5,6 +5,12 @@
 // Tabs sit edge to edge after the side-bar button; they are 230 px wide while count x 230 fits,
 // otherwise they share the room evenly (no minimum, no scrolling). The new-tab button follows the
 // last tab. A button without an image has a zero rectangle.
+//
+// Display scaling: the bar's own sizes (the 230 px tab, the 16 px icon, the 8 px edges of a tab
+// look, the close button's 12 px margin, the 10 px narrowest title) are 96-DPI values scaled for
+// TTabBarInput::Dpi; the pictures come already drawn for that DPI, so their sizes are pixels. Every
+// tab has the same whole width (DpiScale(230) while they fit), so each is one unscaled copy of its
+// look, and tabs stay edge to edge.
 #pragma once
 
 #include "core/Geometry.h"
@@ -12,13 +18,14 @@
 #include <cstddef>
 #include <vector>
 
-constexpr int kTabMaxWidth = 230;
-constexpr int kTabIconSize = 16;  // the icon area of a tab is this square
+constexpr int kTabMaxWidth = 230;  // 96-DPI pixels
+constexpr int kTabIconSize = 16;  // the icon area of a tab is this square (96-DPI pixels)
 
 // Hit codes of the bar: tab indexes are 0 and up.
 enum : int { kHitNone = -1, kHitSideButton = -2, kHitNewTabButton = -3 };
 
 struct TTabBarInput {
+  unsigned Dpi = 96;  // the DPI the bar draws at
   int SurfaceWidth = 0;
   int Count = 0;
   // Image sizes; a missing side-bar or new-tab image has width 0.
@@ -53,8 +60,9 @@ struct TStripPiece {
   TSizeRect Src, Dst;
 };
 // The nine pieces (middle, left edge, right edge for looks 0 normal, 1 hover, 2 active) that
-// build the strip: the 8-pixel edges keep their shape, only the middle stretches.
-std::vector<TStripPiece> TabStripPieces(int tabImageWidth, int itemHeight, double tabWidth);
+// build the strip: the edges (8 pixels at 96 DPI) keep their shape, only the middle stretches.
+std::vector<TStripPiece> TabStripPieces(int tabImageWidth, int itemHeight, double tabWidth,
+                                        unsigned dpi = 96);
 
 struct TTabHit {
   int Code = kHitNone;

@@ -94,7 +94,7 @@ struct TstdFontType {
   std::shared_ptr<Gdiplus::Font> Font;
   std::shared_ptr<Gdiplus::SolidBrush> Brush;
   std::wstring FontName;
-  float FontSize = 12;
+  float FontSize = 12;  // pixels at 96 DPI: Font is made in DpiScale of it for the bar's DPI
   int FontStyle = 0;
   uint32_t FontColor = 0;
   std::shared_ptr<Gdiplus::StringFormat> StringFormat;
@@ -231,6 +231,11 @@ class TstdBrowser {
   void HandleMouseMessage(TWMMouse& message);  // window client coordinates
   void HandleMouseLeave();
   TstdUIGraphics* Surface() const { return surface_; }
+  // The DPI the bar lays out and draws at: the bound container's (96 without one). The bar's own
+  // sizes and the title font are 96-DPI values scaled by it at every layout; the six pictures are
+  // the owner's, drawn for it. After the container's DPI changes, the owner assigns the pictures
+  // for the new DPI and calls RepaintTabBar (or RefreshTabBar).
+  uint32_t Dpi() const;
   int HoverIndex = -1;
   int PressedIndex = 0;
   bool PressedOnClose = false;
@@ -349,6 +354,7 @@ class TstdBrowser {
   TstdUIGraphics* surface_ = nullptr;         // not owned
   const IstdUIContainer* container_ = nullptr;  // not owned
   double tabWidth_ = 0;
+  uint32_t fontsDpi_ = 0;     // the DPI ActiveFont and InactiveFont were made for
   TTabBarInput layoutInput_;  // what the last LayoutTabs laid out
   bool barDrawn_ = false;     // the surface holds the whole bar as drawn for layoutInput_
   std::unique_ptr<Gdiplus::Bitmap> tabStrip_;  // the three looks stretched to the tab width

@@ -2,6 +2,7 @@
 // Everything here is in the surface's own pixel space unless a name says otherwise.
 #include "browser/stdBrowser.h"
 
+#include "core/Dpi.h"
 #include "ui/NineGrid.h"
 #include "ui/PixelRows.h"
 #include "ui/stdUIFont.h"
@@ -65,15 +66,21 @@ void DrawLoadingFrame(Gdiplus::Graphics* g, Gdiplus::Image* frames, int frame,
 
 }  // namespace
 
+uint32_t TstdBrowser::Dpi() const { return container_ ? container_->Dpi() : kDefaultDpi; }
+
 void TstdBrowser::BuildFonts() {
-  if (InactiveFont.Font) return;  // built (without a usable family it is tried again, cheaply)
+  const uint32_t dpi = Dpi();
+  // Built for this DPI (without a usable family it is tried again, cheaply).
+  if (InactiveFont.Font && fontsDpi_ == dpi) return;
+  fontsDpi_ = dpi;
   const std::wstring face = IconTitleFaceName();
   auto build = [&](TstdFontType& f, uint32_t color) {
     f.FontName = face;
     f.FontSize = 12;
     f.FontStyle = 0;
     f.FontColor = color;
-    TstdUIFontObjects font = BuildCaptionFont(face, f.FontSize, f.FontStyle);
+    TstdUIFontObjects font =
+        BuildCaptionFont(face, DpiScale(static_cast<int32_t>(f.FontSize), dpi), f.FontStyle);
     f.FontFamily = std::move(font.FontFamily);
     f.Font = std::move(font.CaptionFont);
     f.Brush = MakeSolidBrush(color);
@@ -108,6 +115,7 @@ void TstdBrowser::BindSurface(TstdUIGraphics* surface, const IstdUIContainer* co
 
 void TstdBrowser::LayoutTabs() {
   TTabBarInput in;
+  in.Dpi = Dpi();
   in.SurfaceWidth = surface_ ? surface_->Width() : 0;
   in.Count = GetCount();
   in.SideImageWidth = ImageWidth(Params.SideButtonImage);
@@ -159,7 +167,8 @@ void TstdBrowser::LayoutTabs() {
     }
     tabStripGraphics_ = std::make_unique<Gdiplus::Graphics>(tabStrip_.get());
     tabStripGraphics_->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    for (const TStripPiece& p : TabStripPieces(in.TabImageWidth, in.TabImageHeight, l.TabWidth)) {
+    for (const TStripPiece& p :
+         TabStripPieces(in.TabImageWidth, in.TabImageHeight, l.TabWidth, in.Dpi)) {
       if (p.Src.Width == p.Dst.Width && p.Src.Height == p.Dst.Height) {
         CopyCell(tabStripGraphics_.get(), Params.TabImage.get(), p.Src, p.Dst);
       } else {
@@ -189,7 +198,9 @@ bool TstdBrowser::SetTabBarWidth(int width) {
   resized.SurfaceWidth = width;
   // The places of the last layout still hold when nothing else changed since (same count).
   if (barDrawn_ && surface_->Graphics() && layoutInput_.Count == GetCount() &&
-      layoutInput_.SurfaceWidth == surface_->Width() &&
+      layoutInput_.SurfaceWidth == surface_->Width() && layoutInput_.Dpi == Dpi() &&
+      layoutInput_.TabImageWidth == ImageWidth(Params.TabImage) &&
+      layoutInput_.TabImageHeight == ImageHeight(Params.TabImage) &&
       SameTabPlaces(LayoutTabBar(layoutInput_), LayoutTabBar(resized)) &&
       surface_->SetWidthKeepingPixels(width, 0)) {  // 0: what the clear leaves
     layoutInput_.SurfaceWidth = width;

@@ -1,5 +1,7 @@
 #include "ui/stdUIFont.h"
 
+#include "core/Dpi.h"
+#include "platform/Dpi.h"
 #include "platform/ScopedWin.h"
 #include "ui/NineGrid.h"
 
@@ -126,6 +128,31 @@ std::vector<std::wstring> TrueTypeFaces(BYTE charset) {
 }
 
 }  // namespace
+
+bool SystemLogFontForDpi(TSystemFont which, uint32_t dpi, LOGFONTW& font) {
+  using Fn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+  const bool status = which == TSystemFont::Status;
+  NONCLIENTMETRICSW metrics = {};
+  metrics.cbSize = sizeof(metrics);
+  const UINT action = status ? SPI_GETNONCLIENTMETRICS : SPI_GETICONTITLELOGFONT;
+  void* out = status ? static_cast<void*>(&metrics) : static_cast<void*>(&font);
+  const UINT size = status ? sizeof(metrics) : sizeof(font);
+  const uint32_t systemDpi = SystemDpi();
+  bool got = false;
+  if (dpi != systemDpi) {
+    static const Fn forDpi = reinterpret_cast<Fn>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+    got = forDpi && forDpi(action, size, out, 0, dpi);
+  }
+  if (!got) {
+    if (!SystemParametersInfoW(action, size, out, 0)) return false;
+    if (status) font = metrics.lfStatusFont;
+    if (dpi != systemDpi) font.lfHeight = ScaleBetweenDpi(font.lfHeight, systemDpi, dpi);
+    return true;
+  }
+  if (status) font = metrics.lfStatusFont;
+  return true;
+}
 
 std::wstring IconTitleFaceName() {
   std::wstring face;

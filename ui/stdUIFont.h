@@ -28,6 +28,11 @@ TFontFamilyRef ResolveFontFamily(const std::wstring& face);
 // A font of `family`, size in pixels (a size GDI+ refuses becomes 12), style a Gdiplus::FontStyle
 // value (a style the family lacks becomes regular); null when family is null or GDI+ refuses.
 std::shared_ptr<Gdiplus::Font> MakeFont(const Gdiplus::FontFamily* family, double size, int style);
+// The system's status font (the tips') or icon-title font (the menus') for a window at `dpi`:
+// SystemParametersInfoForDpi where the system has it (Windows 10 1607), else the system's font
+// with its height scaled from the system's DPI. False when the system gives neither.
+enum class TSystemFont { Status, IconTitle };
+bool SystemLogFontForDpi(TSystemFont which, uint32_t dpi, LOGFONTW& font);
 // A GDI font as `base` describes it, in the face of the family resolved for base's face (text
 // the system draws with GDI: the toolbar's owner-drawn menu, the tips); base's face when none
 // resolves. A new font the caller owns, or null.

@@ -1,5 +1,6 @@
 #include "ui/stdUIToolbar.h"
 
+#include "core/Dpi.h"
 #include "ui/NineGrid.h"
 #include "platform/Application.h"
 #include "platform/MessageTime.h"
@@ -25,12 +26,11 @@ constexpr Gdiplus::ARGB kHighlightFrame = 0xFFA0B4D2;
 
 Gdiplus::Rect GpRect(const TSizeRect& r) { return Gdiplus::Rect(r.X, r.Y, r.Width, r.Height); }
 
-// The screen's icon font (what the menu entries are written with), in the face the font resolver
-// gives for it: a new font the caller owns.
-HFONT CreateIconFont() {
+// The screen's icon font (what the menu entries are written with) for a window at `dpi`, in the
+// face the font resolver gives for it: a new font the caller owns.
+HFONT CreateIconFont(uint32_t dpi) {
   LOGFONTW lf = {};
-  if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof(lf), &lf, 0))
-    return CreateResolvedGdiFont(lf);
+  if (SystemLogFontForDpi(TSystemFont::IconTitle, dpi, lf)) return CreateResolvedGdiFont(lf);
   return CreateMenuFont();
 }
 
@@ -51,10 +51,16 @@ TstdUIToolbar::~TstdUIToolbar() {
   tipTimer_.SetEnabled(false);
 }
 
+uint32_t TstdUIToolbar::Dpi() const { return container_ ? container_->Dpi() : kDefaultDpi; }
+
 Gdiplus::Font* TstdUIToolbar::CaptionFont() {
-  if (!params_.CaptionFont) {
-    TstdUIFontObjects font =
-        BuildCaptionFont(params_.FontName, params_.FontSize, params_.FontStyle);
+  const uint32_t dpi = Dpi();
+  if (!params_.CaptionFont || fontDpi_ != dpi) {
+    // FontSize is in 96-DPI pixels; the font is made in the pixels of the DPI it draws at.
+    const double size = dpi == kDefaultDpi ? params_.FontSize
+                                           : DpiScale(RoundHalfUp(params_.FontSize), dpi);
+    fontDpi_ = dpi;
+    TstdUIFontObjects font = BuildCaptionFont(params_.FontName, size, params_.FontStyle);
     params_.FontFamily = font.FontFamily;
     params_.CaptionFont = font.CaptionFont;
     params_.FontBrush = MakeSolidBrush(params_.FontColor);
@@ -125,6 +131,7 @@ void TstdUIToolbar::SetItem(int32_t index, const TstdToolBarItem& item) {
 void TstdUIToolbar::Layout() {
   if (!params_.ItemImage || !params_.DropDownImage) return;
   TToolbarLayoutInput in;
+  in.Dpi = Dpi();
   in.Height = params_.height;
   in.SurfaceWidth = surface_ ? surface_->Width() : 0;
   in.DropDownWidth = static_cast<int32_t>(params_.DropDownImage->GetWidth());
@@ -165,7 +172,7 @@ void TstdUIToolbar::PaintBackground(Gdiplus::Graphics* g, const TstdToolBarItem&
   if (!strip) return;
   TRect source = ToolbarLookRect(static_cast<int32_t>(strip->GetWidth()),
                                  static_cast<int32_t>(strip->GetHeight()), look);
-  DrawNineGridPart(g, strip, EdgeRect(item.ItemRect), source, params_.ItemGrid);
+  DrawNineGridPart(g, strip, EdgeRect(item.ItemRect), source, DpiScale(params_.ItemGrid, Dpi()));
 }
 
 void TstdUIToolbar::PaintItem(int32_t index) {
@@ -287,7 +294,7 @@ void TstdUIToolbar::TipTimerTick() {
   const std::wstring& hint = model_.Items[model_.HoverIndex].Hint;
   if (hint.empty()) return;
   // A new tip window for every showing.
-  if (CreateElementTip(tip_, hint)) tip_.Activate(true);
+  if (CreateElementTip(tip_, hint, Dpi())) tip_.Activate(true);
 }
 
 void TstdUIToolbar::Report(const TToolbarEvent& e) {
@@ -395,12 +402,15 @@ void TstdUIToolbar::ShowRebarMenu() {
 void TstdUIToolbar::RebarMenuMeasure(TMenuItem* Sender, HDC, int& width, int& height) {
   if (!Sender || Sender->Owner() != &rebarMenu_ || Sender->IsLine() || height <= 0) return;
   // The width keeps its proportion to the height; halves round to even.
-  width = static_cast<int>(std::nearbyint(static_cast<double>(width) * kMenuEntryHeight / height));
-  height = kMenuEntryHeight;
+  const int entryHeight = DpiScale(kMenuEntryHeight, Dpi());
+  width = static_cast<int>(std::nearbyint(static_cast<double>(width) * entryHeight / height));
+  height = entryHeight;
 }
 
 void TstdUIToolbar::RebarMenuDraw(TMenuItem* Sender, HDC canvas, const RECT& R, bool selected) {
   if (!Sender || Sender->Owner() != &rebarMenu_) return;
+  const uint32_t dpi = Dpi();
+  auto S = [dpi](int v) { return DpiScale(v, dpi); };
   const TRect rect = {R.left, R.top, R.right, R.bottom};
   // 1. Background.
   FillRect(canvas, &R, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -414,12 +424,12 @@ void TstdUIToolbar::RebarMenuDraw(TMenuItem* Sender, HDC canvas, const RECT& R, 
     Gdiplus::Graphics g(canvas);
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    const TRect inner = {rect.Left + kHighlightInsetX, rect.Top + kHighlightInsetY,
-                         rect.Right - kHighlightInsetX, rect.Bottom - kHighlightInsetY};
+    const TRect inner = {rect.Left + S(kHighlightInsetX), rect.Top + S(kHighlightInsetY),
+                         rect.Right - S(kHighlightInsetX), rect.Bottom - S(kHighlightInsetY)};
     if (Gdiplus::Image* strip = params_.ItemImage.get()) {
       TRect hover = ToolbarLookRect(static_cast<int32_t>(strip->GetWidth()),
                                     static_cast<int32_t>(strip->GetHeight()), tisHover);
-      DrawNineGridPart(&g, strip, inner, hover, params_.ItemGrid);
+      DrawNineGridPart(&g, strip, inner, hover, DpiScale(params_.ItemGrid, dpi));
     } else {
       Gdiplus::SolidBrush fill{Gdiplus::Color(kHighlightFill)};
       Gdiplus::Pen frame(Gdiplus::Color(kHighlightFrame), 1.0f);
@@ -429,16 +439,16 @@ void TstdUIToolbar::RebarMenuDraw(TMenuItem* Sender, HDC canvas, const RECT& R, 
   }
   // 2. A separator line.
   if (Sender->IsLine()) {
-    ScopedGdiObj<HPEN> pen(CreatePen(PS_SOLID, 1, kMenuLineColor));
+    ScopedGdiObj<HPEN> pen(CreatePen(PS_SOLID, S(1), kMenuLineColor));
     ScopedSelectObject selectPen(canvas, pen);
     const int m = RoundHalfUp(rect.Top + rect.Height() / 2.0);
-    MoveToEx(canvas, 4, m, nullptr);
-    LineTo(canvas, rect.Right - 4, m);
+    MoveToEx(canvas, S(4), m, nullptr);
+    LineTo(canvas, rect.Right - S(4), m);
     return;
   }
   // 3. The caption, vertically centred, right of the icon column.
   SetBkMode(canvas, TRANSPARENT);
-  ScopedGdiObj<HFONT> font(CreateIconFont());
+  ScopedGdiObj<HFONT> font(CreateIconFont(dpi));
   ScopedSelectObject selectFont(canvas, font);
   SetTextColor(canvas, Sender->Enabled ? RGB(0, 0, 0) : kMenuDisabledText);
   const std::wstring& caption = Sender->Caption;
@@ -449,7 +459,7 @@ void TstdUIToolbar::RebarMenuDraw(TMenuItem* Sender, HDC canvas, const RECT& R, 
     GetTextMetricsW(canvas, &tm);
     text.cy = tm.tmHeight;
   }
-  TextOutW(canvas, rect.Left + 22, rect.Top + RoundHalfUp((rect.Height() - text.cy) / 2.0),
+  TextOutW(canvas, rect.Left + S(22), rect.Top + RoundHalfUp((rect.Height() - text.cy) / 2.0),
            caption.c_str(), static_cast<int>(caption.size()));
   // 4. The icon, 16 x 16, left of the caption.
   TstdMenuItem* entry = Sender->AsStdItem();
@@ -458,8 +468,8 @@ void TstdUIToolbar::RebarMenuDraw(TMenuItem* Sender, HDC canvas, const RECT& R, 
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     Gdiplus::Image* icon = entry->Icon.get();
     g.DrawImage(icon,
-                Gdiplus::Rect(rect.Left + 3, RoundHalfUp(rect.Top + (rect.Height() - 16) / 2.0),
-                              16, 16),
+                Gdiplus::Rect(rect.Left + S(3),
+                              RoundHalfUp(rect.Top + (rect.Height() - S(16)) / 2.0), S(16), S(16)),
                 0, 0, static_cast<INT>(icon->GetWidth()), static_cast<INT>(icon->GetHeight()),
                 Gdiplus::UnitPixel);
   }

@@ -48,13 +48,13 @@ struct TstdUIToolbarParams {
   std::shared_ptr<Gdiplus::Font> CaptionFont;
   std::shared_ptr<Gdiplus::SolidBrush> FontBrush;
   std::wstring FontName;          // the icon-title font's face at creation
-  double FontSize = 12;           // pixels
+  double FontSize = 12;           // pixels at 96 DPI (made in DpiScale of it)
   int32_t FontStyle = Gdiplus::FontStyleRegular;
   Gdiplus::ARGB FontColor = 0xFF2B2C2D;
   Gdiplus::TextRenderingHint TextRenderingHint = Gdiplus::TextRenderingHintAntiAliasGridFit;
-  TRect ItemGrid;                 // nine-grid lines inside one ItemImage look
+  TRect ItemGrid;                 // nine-grid lines inside one ItemImage look, 96-DPI units
   int32_t ItemsWidth = 0;         // width all items need, set by Layout
-  int32_t ItemSpacing = 0;        // gap after every item
+  int32_t ItemSpacing = 0;        // gap after every item, 96-DPI units
 };
 
 // Event types; Sender is the toolbar.
@@ -131,6 +131,12 @@ class TstdUIToolbar : public TstdUIParamsElement<TstdUIToolbarParams>, private I
   // Stored only: reaches the surface at the next attach or surface reset.
   void SetTextRenderingHint(Gdiplus::TextRenderingHint hint) { params_.TextRenderingHint = hint; }
 
+  // The DPI the toolbar lays out and draws at: its container's (96 before AttachGraphics). Its
+  // own sizes, the item grid, the spacing and FontSize are 96-DPI values scaled by it at every
+  // Layout and paint; the pictures and the surface come already made for it. After the container's
+  // DPI changes, the owner gives the pictures for the new DPI and calls Rebuild.
+  uint32_t Dpi() const;
+
   // The element contract, as far as the toolbar fills it. Bounds are stored only.
   // The attached surface's graphics (null before AttachGraphics).
   Gdiplus::Graphics* Graphics() const override;
@@ -164,7 +170,7 @@ class TstdUIToolbar : public TstdUIParamsElement<TstdUIToolbarParams>, private I
   void SurfaceMouseLeave();
   void ApplyTextRenderingHint();
   // The caption font, built on first use (a toolbar that never measures or draws a caption
-  // builds none).
+  // builds none) and again when the DPI it draws at changes.
   Gdiplus::Font* CaptionFont();
   bool CursorOverChevron() const;
   // The chevron or an item rectangle (surface coordinates) in host-window coordinates.
@@ -174,6 +180,7 @@ class TstdUIToolbar : public TstdUIParamsElement<TstdUIToolbarParams>, private I
   TstdUIGraphics* surface_ = nullptr;     // not owned
   IstdUIContainer* container_ = nullptr;  // not owned: the surface's container
   TToolbarModel model_;
+  uint32_t fontDpi_ = 0;  // the DPI CaptionFont was made for
   TTimer tipTimer_;
   TstdUItooltip tip_;
   TPopupMenu rebarMenu_;

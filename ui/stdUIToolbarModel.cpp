@@ -1,5 +1,7 @@
 #include "ui/stdUIToolbarModel.h"
 
+#include "core/Dpi.h"
+
 namespace {
 
 // Mouse messages and key flags (the values of the Windows headers, which this file avoids).
@@ -50,41 +52,49 @@ int32_t TToolbarModel::AddItem(const std::wstring& caption, uint8_t style,
 void TToolbarModel::Layout(const TToolbarLayoutInput& in, int32_t& firstHiddenIndex,
                            int32_t& itemsWidth) {
   const int32_t h = in.Height;
+  const uint32_t dpi = in.Dpi;
+  // A place is `units` (96-DPI, scaled) plus `pixels` (what captions and drop-down parts added).
+  int32_t units = 0, pixels = 0;
+  auto at = [&](int32_t u) { return DpiScale(u, dpi) + pixels; };
+  const int32_t icon = DpiScale(16, dpi);
+  const int32_t rebarWidth = DpiScale(kRebarWidth, dpi);
   RebarItem.ItemRect = {};
-  int32_t start = 0;
   bool overflow = false;
   for (size_t i = 0; i < Items.size(); ++i) {
     TstdToolBarItem item = Items[i];
     if (!item.Visible) continue;
-    int32_t x = start;
+    const int32_t start = at(units);
     if (item.Style & tbsIcon) {
-      item.IconRect = {x + 3, RoundHalfUp((h - 16) / 2.0), 16, 16};
-      x = x + 3 + 16;
+      item.IconRect = {at(units + 3), RoundHalfUp((h - icon) / 2.0), icon, icon};
+      units += 3 + 16;
     }
     if (item.Style & tbsCaption) {
+      const int32_t x = at(units);
       TSizeF size = in.MeasureCaption ? in.MeasureCaption(item.Caption) : TSizeF{};
       item.TextRect = {static_cast<float>(x), (h - size.Height) / 2.0f, size.Width, size.Height};
-      x = RoundHalfUp(x + static_cast<double>(size.Width));
+      pixels += RoundHalfUp(x + static_cast<double>(size.Width)) - x;
     }
     if (item.Style & tbsDropDown) {
       int32_t w = RoundHalfUp(in.DropDownWidth / 4.0);
-      item.DropDownRect = {x, RoundHalfUp((h - in.DropDownHeight) / 2.0), w, in.DropDownHeight};
-      x = x + w;
+      item.DropDownRect = {at(units), RoundHalfUp((h - in.DropDownHeight) / 2.0), w,
+                           in.DropDownHeight};
+      pixels += w;
     } else {
-      x = x + 3;
+      units += 3;
     }
-    if (item.Style & tbsBackground) item.ItemRect = {start, 0, x - start, h};
-    start = x + in.ItemSpacing;
+    const int32_t end = at(units);
+    if (item.Style & tbsBackground) item.ItemRect = {start, 0, end - start, h};
+    units += in.ItemSpacing;
     // An item that ends exactly at the surface's edge still fits.
-    if (start > in.SurfaceWidth) {
+    if (at(units) > in.SurfaceWidth) {
       if (!overflow) {
         overflow = true;
         firstHiddenIndex = static_cast<int32_t>(i);
         TSizeRect chevron = item.ItemRect;
-        chevron.Width = kRebarWidth;
+        chevron.Width = rebarWidth;
         RebarItem.ItemRect = chevron;
         if (in.HasArrow) {
-          RebarItem.IconRect = {chevron.X + RoundHalfUp((kRebarWidth - in.ArrowWidth) / 2.0),
+          RebarItem.IconRect = {chevron.X + RoundHalfUp((rebarWidth - in.ArrowWidth) / 2.0),
                                 chevron.Y + RoundHalfUp((chevron.Height - in.ArrowHeight) / 2.0),
                                 in.ArrowWidth, in.ArrowHeight};
         }
@@ -94,7 +104,7 @@ void TToolbarModel::Layout(const TToolbarLayoutInput& in, int32_t& firstHiddenIn
     Items[i] = item;
   }
   // Hidden items count too: this is the width that shows them all.
-  itemsWidth = start;
+  itemsWidth = at(units);
 }
 
 TToolbarHit TToolbarModel::ItemAt(TPoint p) const {

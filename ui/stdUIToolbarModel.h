@@ -8,6 +8,14 @@
 //
 // Coordinates are surface coordinates (the attached drawing surface's own pixels). Hit codes: an
 // item index (0 or more), kHitBack (-1) for the background, kHitRebar (-2) for the chevron.
+//
+// Display scaling: the toolbar's own sizes (paddings, the icon place, the chevron's width, the item
+// spacing) are 96-DPI units, laid out for TToolbarLayoutInput::Dpi. They are scaled edge by edge
+// from the toolbar's left end, as DpiScale scales a rectangle, so items that touch at 96 DPI touch
+// at every DPI and an item made only of such sizes is DpiScale of its 96-DPI rectangle; two equal
+// items may then differ by one pixel in width. What has pixel sizes of its own (a caption as
+// measured in the scaled font, a drop-down part as wide as one look of its picture, which the
+// owner draws for the DPI) adds those pixels and shifts everything after it.
 #pragma once
 
 #include "core/Geometry.h"
@@ -69,7 +77,7 @@ constexpr int32_t kHitRebar = -2;
 // background only clicks after a press on the background.
 constexpr int32_t kNoPress = -3;
 
-// The chevron is this wide, wherever the first hidden item would have started.
+// The chevron is this wide (96-DPI units), wherever the first hidden item would have started.
 constexpr int32_t kRebarWidth = 17;
 
 // The look to draw: 2 while Pushed, else the item's State.
@@ -86,12 +94,13 @@ inline TRect EdgeRect(const TSizeRect& r) { return {r.X, r.Y, r.X + r.Width, r.Y
 
 // What the layout needs to know besides the items.
 struct TToolbarLayoutInput {
-  int32_t Height = 0;        // the toolbar's height
+  uint32_t Dpi = 96;         // the DPI the toolbar draws at (its container's)
+  int32_t Height = 0;        // the toolbar's height in pixels (its surface's)
   int32_t SurfaceWidth = 0;  // the attached surface's width
   int32_t DropDownWidth = 0, DropDownHeight = 0;  // size of the whole drop-down strip
   bool HasArrow = false;
   int32_t ArrowWidth = 0, ArrowHeight = 0;
-  int32_t ItemSpacing = 0;
+  int32_t ItemSpacing = 0;   // 96-DPI units
   // Caption size in the caption font (layout box 1000 x 1000, default string format).
   std::function<TSizeF(const std::wstring& caption)> MeasureCaption;
 };

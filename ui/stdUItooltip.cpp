@@ -1,15 +1,19 @@
 #include "ui/stdUItooltip.h"
 
+#include "core/Dpi.h"
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "ui/stdUIFont.h"
 
 namespace {
 bool IsBlank(const std::wstring& s) {
   return s.find_first_not_of(L" \t\r\n\v\f") == std::wstring::npos;
 }
-// Below and to the right of the cursor, clear of the arrow.
+// Below and to the right of the cursor, clear of the arrow (96-DPI pixels).
 constexpr int kTipOffsetX = 2;
 constexpr int kTipOffsetY = 20;
+// The control's own space between its border and the text, in pixels at any DPI.
+constexpr int kControlTextMargin = 2;
 }  // namespace
 
 TstdUItooltip::~TstdUItooltip() { DestroyTip(); }
@@ -19,15 +23,27 @@ void TstdUItooltip::DestroyTip() {
   tipWindow_ = nullptr;
   active_ = false;
   font_.reset();  // after the window that used it
+  fontDpi_ = 0;
 }
 
-void TstdUItooltip::ApplyFont() {
-  if (font_ || !tipWindow_) return;
-  NONCLIENTMETRICSW metrics = {};
-  metrics.cbSize = sizeof(metrics);
-  if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0)) return;
-  font_.reset(CreateResolvedGdiFont(metrics.lfStatusFont));
-  if (font_) SendMessageW(tipWindow_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
+void TstdUItooltip::ApplyFont(uint32_t dpi) {
+  if ((font_ && fontDpi_ == dpi) || !tipWindow_) return;
+  const uint32_t previous = fontDpi_;
+  fontDpi_ = dpi;
+  // At 96 DPI the window keeps the control's own settings, as made by CreateTip.
+  if (dpi != kDefaultDpi || (previous != 0 && previous != kDefaultDpi)) {
+    // The control pads its text by a few pixels of its own at every DPI: the rest of the padding
+    // makes up the difference, so the space around the text grows with the font.
+    const int extra = DpiScale(kControlTextMargin, dpi) - kControlTextMargin;
+    RECT margin = {extra, extra, extra, extra};
+    SendMessageW(tipWindow_, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    SendMessageW(tipWindow_, TTM_SETMAXTIPWIDTH, 0, DpiScale(maxWidth_, dpi));
+  }
+  LOGFONTW lf = {};
+  if (!SystemLogFontForDpi(TSystemFont::Status, dpi, lf)) return;
+  ScopedGdiObj<HFONT> font(CreateResolvedGdiFont(lf));
+  if (font) SendMessageW(tipWindow_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
+  font_ = std::move(font);  // the old font only after the window has let it go
 }
 
 bool TstdUItooltip::CreateTip(HWND Owner, const std::wstring& Text, bool Balloon,
@@ -53,6 +69,7 @@ bool TstdUItooltip::CreateTip(HWND Owner, const std::wstring& Text, bool Balloon
   toolInfo_.uId = reinterpret_cast<UINT_PTR>(Owner);
   if (Owner) GetClientRect(Owner, &toolInfo_.rect);
   toolInfo_.lpszText = &text_[0];
+  maxWidth_ = MaxWidth;
   SendMessageW(tipWindow_, TTM_SETMAXTIPWIDTH, 0, MaxWidth);
   SendMessageW(tipWindow_, TTM_SETDELAYTIME, TTDT_INITIAL, InitialDelay);
   if (AutoPopDelay != 0) SendMessageW(tipWindow_, TTM_SETDELAYTIME, TTDT_AUTOPOP, AutoPopDelay);
@@ -70,16 +87,21 @@ void TstdUItooltip::Activate(bool Value) {
   active_ = Value;
   if (!tipWindow_) return;
   if (Value) {
-    ApplyFont();
     POINT p{};
-    if (GetCursorPos(&p))
+    const bool atCursor = GetCursorPos(&p) != FALSE;
+    const uint32_t dpi =
+        dpi_ ? dpi_ : atCursor ? MonitorDpi(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST))
+                               : SystemDpi();
+    ApplyFont(dpi);
+    if (atCursor)
       SendMessageW(tipWindow_, TTM_TRACKPOSITION, 0,
-                   MAKELPARAM(p.x + kTipOffsetX, p.y + kTipOffsetY));
+                   MAKELPARAM(p.x + DpiScale(kTipOffsetX, dpi), p.y + DpiScale(kTipOffsetY, dpi)));
   }
   SendMessageW(tipWindow_, TTM_TRACKACTIVATE, Value ? TRUE : FALSE,
                reinterpret_cast<LPARAM>(&toolInfo_));
 }
 
-bool CreateElementTip(TstdUItooltip& tip, const std::wstring& text) {
+bool CreateElementTip(TstdUItooltip& tip, const std::wstring& text, uint32_t dpi) {
+  tip.SetDpi(dpi);
   return tip.CreateTip(nullptr, text, false, 0xEEFFFF, 0x000000, 300, 500, 0, false);
 }

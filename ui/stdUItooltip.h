@@ -7,6 +7,10 @@
 // the face the font resolver gives for it (chosen when the tip first shows: hidden windows make no
 // font).
 //
+// Display scaling: the tip is drawn for the DPI of the window it shows for (SetDpi; by default the
+// DPI of the monitor under the cursor when it shows): the font in that DPI's size, the offset from
+// the cursor and the padding around the text scaled from their 96-DPI values.
+//
 // Owned by the element that made it; the tip window goes with it.
 #pragma once
 
@@ -34,6 +38,9 @@ class TstdUItooltip {
   bool IsShowing() const;
   // Shows (at the cursor) or hides the tip; nothing without a window.
   void Activate(bool Value);
+  // The DPI the tip is drawn at from its next showing on; 0: the DPI of the monitor the cursor is
+  // on when it shows.
+  void SetDpi(uint32_t dpi) { dpi_ = dpi; }
 
   HWND TipWindow() const { return tipWindow_; }
   HWND OwnerWindow() const { return ownerWindow_; }
@@ -42,7 +49,7 @@ class TstdUItooltip {
 
  private:
   void DestroyTip();
-  void ApplyFont();
+  void ApplyFont(uint32_t dpi);
 
   HWND tipWindow_ = nullptr;   // owned
   HWND ownerWindow_ = nullptr; // not owned
@@ -50,8 +57,12 @@ class TstdUItooltip {
   TOOLINFOW toolInfo_ = {};
   bool active_ = false;
   ScopedGdiObj<HFONT> font_;   // the tip window's font, made when it first shows
+  uint32_t fontDpi_ = 0;       // the DPI font_ and the margins were made for
+  uint32_t dpi_ = 0;           // SetDpi
+  int maxWidth_ = 0;           // CreateTip's MaxWidth (96-DPI pixels)
 };
 
-// The settings every element passes: no owner, not a balloon, pale yellow on black, 300 px wide,
-// 500 ms initial delay, no auto-pop, not centred.
-bool CreateElementTip(TstdUItooltip& tip, const std::wstring& text);
+// The settings every element passes: no owner, not a balloon, pale yellow on black, 300 px wide
+// (at 96 DPI), 500 ms initial delay, no auto-pop, not centred. dpi: the DPI of the element's window
+// (SetDpi); 0: the monitor's under the cursor.
+bool CreateElementTip(TstdUItooltip& tip, const std::wstring& text, uint32_t dpi = 0);

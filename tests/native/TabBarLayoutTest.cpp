@@ -190,3 +190,131 @@ TEST(TabBarLayout, SameTabPlacesOnlyWhileNothingMoves) {
   EXPECT_FALSE(SameTabPlaces(LayoutTabBar(Skin(1000, 2)), LayoutTabBar(taller)));
   EXPECT_TRUE(SameTabPlaces(LayoutTabBar(Skin(700, 2)), LayoutTabBar(Skin(700, 2))));
 }
+
+// ---- Display scaling ----------------------------------------------------------------------------
+
+namespace {
+
+int S(int v, unsigned dpi) { return static_cast<int>((static_cast<long long>(v) * dpi + 48) / 96); }
+
+// The game window's skin drawn for dpi: each look of the tab and close pictures scaled, halves up,
+// and a title line of the 12 px font scaled.
+TTabBarInput SkinAt(unsigned dpi, int surfaceWidth, int count) {
+  TTabBarInput in = Skin(surfaceWidth, count);
+  in.Dpi = dpi;
+  in.TabImageWidth = 3 * S(191, dpi);
+  in.TabImageHeight = S(32, dpi);
+  in.CloseImageWidth = 3 * S(16, dpi);
+  in.CloseImageHeight = S(16, dpi);
+  in.TitleHeight = 16.5 * dpi / 96;
+  return in;
+}
+
+TTabHit HitIn(const TTabBarLayout& l, TPoint p) {
+  return HitTestTabBar(l.SideButtonRect, l.NewTabButtonRect, static_cast<int>(l.Tabs.size()),
+                       [&](int i) -> const TTabRects& { return l.Tabs[static_cast<size_t>(i)]; },
+                       p);
+}
+
+}  // namespace
+
+TEST(TabBarLayoutDpi, TwoTabsAt144) {
+  TTabBarLayout l = LayoutTabBar(SkinAt(144, 1500, 2));
+  ASSERT_EQ(l.Tabs.size(), 2u);
+  EXPECT_TRUE(l.Fit);
+  EXPECT_EQ(l.TabsWidth, 690);
+  EXPECT_TRUE(Same(l.Tabs[0].TabRect, {0, 0, 345, 48}));
+  EXPECT_TRUE(Same(l.Tabs[0].CloseRect, {303, 12, 24, 24}));  // 345 - 18 - 24
+  EXPECT_TRUE(Same(l.Tabs[0].IconRect, {14, 12, 24, 24}));    // R(12 * 345 / 287)
+  EXPECT_EQ(l.Tabs[0].TitleRect.X, 38);
+  EXPECT_EQ(l.Tabs[0].TitleRect.Width, 265);
+  EXPECT_TRUE(Same(l.Tabs[1].TabRect, {345, 0, 345, 48}));
+  EXPECT_EQ(l.Tabs[1].CloseRect.X, 648);
+  EXPECT_EQ(l.StripWidth, 1035);
+  EXPECT_EQ(l.StripHeight, 48);
+}
+
+// Every place within a pixel of the 96-DPI place scaled (the icon's place is a fraction of the
+// tab's width that rounds once at each DPI), every size exact.
+TEST(TabBarLayoutDpi, PlacesAreTheScaledOnesAndSizesExactAtEveryDpi) {
+  struct {
+    int width96, count;
+  } bars[] = {{1000, 2}, {1000, 4}, {600, 3}, {919, 4}, {600, 12}};
+  for (unsigned dpi : {120u, 144u, 192u}) {
+    for (const auto& b : bars) {
+      SCOPED_TRACE(testing::Message() << dpi << " DPI, " << b.width96 << "/" << b.count);
+      TTabBarLayout base = LayoutTabBar(Skin(b.width96, b.count));
+      TTabBarLayout l = LayoutTabBar(SkinAt(dpi, S(b.width96, dpi), b.count));
+      EXPECT_EQ(l.Fit, base.Fit);
+      ASSERT_EQ(l.Tabs.size(), base.Tabs.size());
+      for (size_t i = 0; i < l.Tabs.size(); ++i) {
+        const TTabRects &t = l.Tabs[i], &t96 = base.Tabs[i];
+        auto near = [dpi](int got, int at96) { return std::abs(got - S(at96, dpi)) <= 1; };
+        // Tabs that fit are all DpiScale(230) wide, one after the other (at 120 DPI they end half
+        // a pixel further right per tab than 287.5 px tabs would); shared room is shared as at
+        // 96 DPI. A tab's parts lie where the 96-DPI ones lie in the tab, scaled.
+        if (l.Fit)
+          EXPECT_EQ(t.TabRect.X, static_cast<int>(i) * S(230, dpi));
+        else
+          EXPECT_TRUE(near(t.TabRect.X, t96.TabRect.X)) << i;
+        EXPECT_TRUE(near(t.TabRect.Width, t96.TabRect.Width)) << i;
+        EXPECT_TRUE(near(t.CloseRect.X - t.TabRect.X, t96.CloseRect.X - t96.TabRect.X)) << i;
+        EXPECT_TRUE(near(t.IconRect.X - t.TabRect.X, t96.IconRect.X - t96.TabRect.X)) << i;
+        EXPECT_LE(std::abs(t.TitleRect.Width - S(t96.TitleRect.Width, dpi)), 2) << i;
+        EXPECT_EQ(t.TabRect.Height, S(32, dpi));
+        EXPECT_EQ(t.CloseRect.Width, S(16, dpi));
+        EXPECT_EQ(t.CloseRect.Y, (S(32, dpi) - S(16, dpi)) / 2);
+        EXPECT_EQ(t.IconRect.Height, S(16, dpi));
+        EXPECT_EQ(t.IconRect.Width, t96.IconRect.Width ? S(16, dpi) : 0);
+        EXPECT_EQ(t.TitleRect.X + t.TitleRect.Width, t.CloseRect.X);
+        if (l.Fit) EXPECT_EQ(t.TabRect.Width, S(230, dpi));
+      }
+    }
+  }
+}
+
+TEST(TabBarLayoutDpi, FitBoundaryAndDroppedIconFollowTheScale) {
+  for (unsigned dpi : {120u, 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    const int tab = S(230, dpi);
+    EXPECT_TRUE(LayoutTabBar(SkinAt(dpi, 4 * tab, 4)).Fit);
+    EXPECT_FALSE(LayoutTabBar(SkinAt(dpi, 4 * tab - 1, 4)).Fit);
+    // As at 96 DPI on 600 px: twelve tabs keep their icons, thirteen drop them.
+    EXPECT_EQ(LayoutTabBar(SkinAt(dpi, S(600, dpi), 12)).Tabs[0].IconRect.Width, S(16, dpi));
+    TTabBarLayout thirteen = LayoutTabBar(SkinAt(dpi, S(600, dpi), 13));
+    EXPECT_EQ(thirteen.Tabs[0].IconRect.Width, 0);
+    EXPECT_EQ(thirteen.Tabs[0].TitleRect.X, thirteen.Tabs[0].IconRect.X);
+  }
+}
+
+TEST(TabBarLayoutDpi, StripEdgesScaleWithTheLooks) {
+  std::vector<TStripPiece> p = TabStripPieces(861, 48, 345.0, 144);
+  ASSERT_EQ(p.size(), 9u);
+  EXPECT_TRUE(Same(p[3].Src, {299, 0, 263, 48}));  // hover middle: 287 + 12, 287 - 24
+  EXPECT_TRUE(Same(p[3].Dst, {357, 0, 321, 48}));
+  EXPECT_TRUE(Same(p[4].Src, {287, 0, 12, 48}));
+  EXPECT_TRUE(Same(p[4].Dst, {345, 0, 12, 48}));
+  EXPECT_TRUE(Same(p[5].Src, {562, 0, 12, 48}));
+  EXPECT_TRUE(Same(p[5].Dst, {678, 0, 12, 48}));
+  EXPECT_EQ(p[8].Dst.X + p[8].Dst.Width, 1035);
+  // At 96 DPI the default is the 8 px edge.
+  EXPECT_EQ(TabStripPieces(573, 32, 200.0)[4].Src.Width, 8);
+}
+
+TEST(TabBarLayoutDpi, ScaledPointsHitWhatThe96DpiPointsHit) {
+  TTabBarLayout base = LayoutTabBar(Skin(1000, 2));
+  // Points at least 1.5 px from every edge at 96 DPI: tab bodies, close buttons, beyond the
+  // tabs, below them.
+  const TPoint points[] = {{5, 5},    {225, 10}, {235, 10}, {210, 16}, {201, 10},
+                           {440, 16}, {463, 10}, {10, 34},  {120, 30}};
+  for (unsigned dpi : {120u, 144u, 192u}) {
+    TTabBarLayout l = LayoutTabBar(SkinAt(dpi, S(1000, dpi), 2));
+    for (const TPoint& p : points) {
+      SCOPED_TRACE(testing::Message() << dpi << " DPI at " << p.X << "," << p.Y);
+      const TTabHit want = HitIn(base, p);
+      const TTabHit got = HitIn(l, {S(p.X, dpi), S(p.Y, dpi)});
+      EXPECT_EQ(got.Code, want.Code);
+      EXPECT_EQ(got.OnClose, want.OnClose);
+    }
+  }
+}

@@ -445,3 +445,135 @@ TEST(ToolbarMouse, PushedItemKeepsTheDownLookWhateverItsState) {
   });
   EXPECT_EQ(m.Items[4].State, tisNormal);
 }
+
+// ---- Display scaling ----------------------------------------------------------------------------
+
+namespace {
+
+int32_t Scale96(int32_t v, uint32_t dpi) {  // DpiScale, written out for the table's sake
+  const int64_t n = static_cast<int64_t>(v) * dpi + 48;
+  return static_cast<int32_t>(n / 96);
+}
+
+// The game window's skin drawn for dpi: each look of the 44x24 drop-down strip and the 16x16 arrow
+// scaled (halves up), the toolbar as high as its 24 px surface scaled.
+TToolbarLayoutInput SkinInputAt(uint32_t dpi, int32_t surfaceWidth) {
+  TToolbarLayoutInput in = SkinInput(surfaceWidth, 0.0f);
+  in.Dpi = dpi;
+  in.Height = Scale96(24, dpi);
+  in.DropDownWidth = 4 * Scale96(11, dpi);
+  in.DropDownHeight = Scale96(24, dpi);
+  in.ArrowWidth = in.ArrowHeight = Scale96(16, dpi);
+  in.MeasureCaption = nullptr;
+  return in;
+}
+
+// Icon-only items and background-only ones: every size the toolbar's own.
+TTestToolbar FixedToolbar() {
+  TTestToolbar m;
+  for (int i = 0; i < 4; ++i) m.AddItem(L"", 3, nullptr, L"icon", L"");
+  m.AddItem(L"", 1, nullptr, L"back", L"");  // 3 wide at 96 DPI
+  m.AddItem(L"", 3, nullptr, L"icon", L"");
+  return m;
+}
+
+TSizeRect EdgesScaled(const TSizeRect& r, uint32_t dpi) {
+  const int32_t left = Scale96(r.X, dpi), top = Scale96(r.Y, dpi);
+  return {left, top, Scale96(r.X + r.Width, dpi) - left, Scale96(r.Y + r.Height, dpi) - top};
+}
+
+}  // namespace
+
+TEST(ToolbarLayoutDpi, OwnSizesScaleEdgeByEdgeSoItemsTouchAtEveryDpi) {
+  TTestToolbar base = FixedToolbar();
+  base.Layout(SkinInputAt(96, 1000));
+  for (uint32_t dpi : {120u, 144u, 192u, 168u}) {
+    SCOPED_TRACE(dpi);
+    TTestToolbar m = FixedToolbar();
+    m.Layout(SkinInputAt(dpi, 2000));
+    const int32_t h = Scale96(24, dpi), icon = Scale96(16, dpi);
+    for (size_t i = 0; i < m.Items.size(); ++i) {
+      SCOPED_TRACE(i);
+      const TSizeRect want = EdgesScaled(base.Items[i].ItemRect, dpi);
+      ExpectRect(m.Items[i].ItemRect, want.X, 0, want.Width, h);
+      if (i > 0) {  // edge to edge: no gap, no overlap
+        const TSizeRect& prev = m.Items[i - 1].ItemRect;
+        EXPECT_EQ(prev.X + prev.Width, m.Items[i].ItemRect.X);
+      }
+      if (m.Items[i].Style & tbsIcon) {  // the picture's own size, 3 (scaled) in from the left
+        ExpectRect(m.Items[i].IconRect, Scale96(base.Items[i].IconRect.X, dpi),
+                   (h - icon + 1) / 2, icon, icon);
+      }
+    }
+    EXPECT_EQ(m.ItemsWidth, Scale96(base.ItemsWidth, dpi));
+  }
+}
+
+TEST(ToolbarLayoutDpi, At120TheSameItemIsSometimesOnePixelWiderAndNothingDrifts) {
+  TTestToolbar m = FixedToolbar();
+  m.Layout(SkinInputAt(120, 2000));
+  // 22 px at 96 DPI is 27.5 at 120: the edges at 0, 27.5, 55, 82.5, 110 round to 0, 28, 55, 83,
+  // 110, so the widths alternate and the fourth item still ends exactly at DpiScale(88).
+  EXPECT_EQ(m.Items[0].ItemRect.Width, 28);
+  EXPECT_EQ(m.Items[1].ItemRect.Width, 27);
+  EXPECT_EQ(m.Items[2].ItemRect.Width, 28);
+  EXPECT_EQ(m.Items[3].ItemRect.Width, 27);
+  EXPECT_EQ(m.Items[3].ItemRect.X + m.Items[3].ItemRect.Width, 110);
+}
+
+TEST(ToolbarLayoutDpi, GameToolbarAt144WithCaptionAndDropDownInPixels) {
+  TTestToolbar m = GameToolbar();
+  TToolbarLayoutInput in = SkinInputAt(144, 1000);
+  in.MeasureCaption = [](const std::wstring& s) {
+    return s.empty() ? TSizeF{} : TSizeF{108.6f, 21.9f};
+  };
+  m.Layout(in);
+  // Icon at 5 (4.5 up), 24 wide; caption from 29 (28.5 up), 108.6 px: ends at R(137.6) = 138,
+  // then 3 px scaled: the edge at DpiScale(19 + 3) = 33 plus the caption's 109 px.
+  ExpectRect(m.Items[0].IconRect, 5, 6, 24, 24);
+  EXPECT_FLOAT_EQ(m.Items[0].TextRect.X, 29.0f);
+  EXPECT_FLOAT_EQ(m.Items[0].TextRect.Y, (36 - 21.9f) / 2);
+  ExpectRect(m.Items[0].ItemRect, 0, 0, 142, 36);
+  // The icon-only items: edges at DpiScale(22k) shifted by the caption's 109 px.
+  ExpectRect(m.Items[1].ItemRect, 142, 0, 33, 36);
+  ExpectRect(m.Items[2].ItemRect, 175, 0, 33, 36);
+  ExpectRect(m.Items[3].ItemRect, 208, 0, 33, 36);
+  // The drop-down item: icon at DpiScale(88 + 3) + 109 = 137 + 109, the drop-down part one look of
+  // its picture (17 px) right after the icon's place (DpiScale(88 + 19) + 109 = 161 + 109).
+  ExpectRect(m.Items[4].IconRect, 246, 6, 24, 24);
+  ExpectRect(m.Items[4].DropDownRect, 270, 0, 17, 36);
+  ExpectRect(m.Items[4].ItemRect, 241, 0, 46, 36);
+  EXPECT_EQ(m.ItemsWidth, 287);
+}
+
+TEST(ToolbarLayoutDpi, ChevronAndItsArrowScaleAndTheFitTestUsesPixels) {
+  for (uint32_t dpi : {120u, 144u, 192u}) {
+    SCOPED_TRACE(dpi);
+    TTestToolbar all = FixedToolbar();
+    all.Layout(SkinInputAt(dpi, 5000));
+    // Exactly as wide as every item: all fit. One pixel less: the last one hides.
+    TTestToolbar m = FixedToolbar();
+    m.Layout(SkinInputAt(dpi, all.ItemsWidth));
+    EXPECT_FALSE(SizeNotEmpty(m.RebarItem.ItemRect));
+    m.Layout(SkinInputAt(dpi, all.ItemsWidth - 1));
+    EXPECT_EQ(m.FirstHiddenIndex, 5);
+    const TSizeRect last = all.Items[5].ItemRect;
+    const int32_t w = Scale96(17, dpi), arrow = Scale96(16, dpi);
+    ExpectRect(m.RebarItem.ItemRect, last.X, 0, w, last.Height);
+    ExpectRect(m.RebarItem.IconRect, last.X + (w - arrow + 1) / 2, (last.Height - arrow + 1) / 2,
+               arrow, arrow);
+    EXPECT_EQ(m.ItemAt({last.X + w - 1, 1}).Code, kHitRebar);
+  }
+}
+
+TEST(ToolbarLayoutDpi, SpacingIsInDpiUnitsToo) {
+  TTestToolbar m = FixedToolbar();
+  TToolbarLayoutInput in = SkinInputAt(144, 2000);
+  in.ItemSpacing = 5;
+  m.Layout(in);
+  // Item k starts at DpiScale(k * (22 + 5)).
+  EXPECT_EQ(m.Items[1].ItemRect.X, 41);  // 40.5 up
+  EXPECT_EQ(m.Items[2].ItemRect.X, 81);
+  EXPECT_EQ(m.Items[0].ItemRect.Width, 33);
+  EXPECT_EQ(m.Items[1].ItemRect.Width, 33);  // 41 .. DpiScale(49) = 74
+}
