@@ -291,7 +291,13 @@ TEST_F(DpiGameWindow, MinimumSizeIsTheMinimumInTheWindowsPixels) {
     EXPECT_EQ(FFrmBrowser->Width(), c.ew);
     EXPECT_EQ(FFrmBrowser->Height(), c.eh);
   }
-  // In full-screen mode too.
+  // A restore larger than the work area fills the work area.
+  const TRect work = MonitorOfWindow(hwnd()).WorkArea;
+  FFrmBrowser->SetBounds(10, 10, work.Width() + 1, S(600));
+  EXPECT_EQ(FFrmBrowser->Left(), work.Left);
+  EXPECT_EQ(FFrmBrowser->Width(), work.Width());
+  EXPECT_EQ(FFrmBrowser->Height(), work.Height());
+  // In full-screen mode too, the minimum.
   IsFullScreen = true;
   FFrmBrowser->SetBounds(0, 0, 100, 100);
   EXPECT_EQ(FFrmBrowser->Width(), S(850));
@@ -516,6 +522,7 @@ TEST_F(DpiGameWindow, PlacementSavedAt96ComesBackAtItsSizeInDpiUnitsAndTheMinimu
   const uint32_t dpi = TestDpi();
   ScopedPlacementKey key;
   const TMonitorInfo monitor = PrimaryMonitor();
+  const TRect work = monitor.WorkArea;
   ASSERT_EQ(monitor.Dpi, dpi);
   struct {
     uint32_t savedDpi;
@@ -529,6 +536,9 @@ TEST_F(DpiGameWindow, PlacementSavedAt96ComesBackAtItsSizeInDpiUnitsAndTheMinimu
       {dpi, 40, 30, 700, 500, 40, 30, S(850), S(560)},
       // Saved at 96 DPI at 96 DPI's minimum: this DPI's minimum.
       {96, 40, 30, 850, 560, S(40), S(30), S(850), S(560)},
+      // Saved at 96 DPI larger than the work area is once scaled: the work area.
+      {96, 0, 0, DpiUnscale(work.Width(), dpi) + 10, DpiUnscale(work.Height(), dpi) + 10,
+       work.Left - monitor.Bounds.Left, work.Top - monitor.Bounds.Top, work.Width(), work.Height()},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.savedDpi) + ": " + std::to_string(c.w) + "x" +
