@@ -94,9 +94,8 @@ bool Recording() {
 // Compares with the recorded picture (or records it); says where the first difference lies.
 ::testing::AssertionResult MatchesGolden(const TPicture& shown, const std::wstring& name) {
   if (shown.Width <= 0 || shown.Height <= 0) return ::testing::AssertionFailure() << "no picture";
-  std::wstring path = GoldenPath(name);
-  if (GetEnvironmentVariableW(L"TMP_DUMP", nullptr, 0)) path = L"Z:\\tmp\\dump-" + name + L".png";
-  if (Recording() || GetEnvironmentVariableW(L"TMP_DUMP", nullptr, 0)) {
+  const std::wstring path = GoldenPath(name);
+  if (Recording()) {
     Gdiplus::Bitmap bmp(shown.Width, shown.Height, PixelFormat32bppARGB);
     for (int y = 0; y < shown.Height; ++y)
       for (int x = 0; x < shown.Width; ++x)
