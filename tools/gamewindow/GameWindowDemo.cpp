@@ -120,10 +120,11 @@ int AddTab(const std::wstring& address, const std::wstring& title, bool account,
 std::wstring g_dir;  // where the shot stages are announced (--shots)
 
 void RunShots() {
-  // A restored window of a laptop-sized screen's game at (20, 20).
+  // A restored window of a laptop-sized screen's game at (20, 20), in 96-DPI units.
   FFrmBrowser->Show();
   FFrmBrowser->SetWindowState(TWindowState::wsNormal);
-  FFrmBrowser->SetBounds(20, 20, 1100, 660);
+  FFrmBrowser->SetBounds(FFrmBrowser->Scaled(20), FFrmBrowser->Scaled(20),
+                         FFrmBrowser->Scaled(1100), FFrmBrowser->Scaled(660));
   AddTab(L"http://game.example/s1", L"账号：冰川之剑", true, false, true);
   AddTab(L"http://game.example/s2", L"账号：晨星", true, false, true);
   AddTab(L"http://game.example/activity", L"活动页面", false, true, true);

@@ -5,18 +5,43 @@
 # after a screenshot) and docs/screenshot-notice-fullscreen.png (the top right of the screen in
 # full-screen mode: the notice over the page, under the bar). The pages are scripted and show a stand-in
 # picture, since Wine has no HTML engine.
-# Usage (after tools/test.sh has built everything): bash tools/gamewindow/shots.sh
+# With --dpi 144 it takes only docs/game-window-150.png: the same window at 150 % scaling, in the
+# prefix made for that DPI on the larger display (the other stages pass untaken).
+# Usage (after tools/test.sh has built everything): bash tools/gamewindow/shots.sh [--dpi 144]
 set -euo pipefail
+dpi=96
+[[ "${1:-}" == --dpi ]] && dpi=${2:?--dpi needs a value}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 cd "$root"
 source tools/wine-env.sh
 winbuild=$WINE_BUILD
 exe="$winbuild/tools/gamewindow/GameWindowDemo.exe"
 [[ -f "$exe" ]] || { echo "build first: $exe is missing (bash tools/test.sh)" >&2; exit 1; }
-use_wine_prefix "$winbuild"
 source tools/xvfb.sh
-start_xvfb
 marks=$(mktemp -d)
+if (( dpi != 96 )); then
+  export WINEPREFIX="$PWD/$winbuild/wineprefix-dpi$dpi"
+  bash tools/wine-prefix.sh "$winbuild/wineprefix-dpi$dpi" "$dpi"
+  start_dpi_xvfb
+  export DISPLAY=$LAUNCHER_DPI_DISPLAY
+  trap 'WINEPREFIX="$PWD/$winbuild/wineprefix-dpi$dpi" wineserver -k; stop_xvfb; rm -rf "$marks"' EXIT
+  scaled() { echo $(( ($1 * dpi + 48) / 96 )); }  # halves up, as the program scales
+  "$winbuild/winerun.sh" "$exe" --shots "Z:${marks//\//\\}" >/dev/null 2>&1 &
+  demo=$!
+  for _ in $(seq 600); do [[ -f "$marks/menu.ready" ]] && break; sleep 0.05; done
+  s20=$(scaled 20)
+  import -window root -crop "$(scaled 1100)x$(scaled 660)+$s20+$s20" +repage \
+         docs/game-window-$(( dpi * 100 / 96 )).png
+  for stage in menu fullscreen notice fullscreen-notice; do
+    for _ in $(seq 600); do [[ -f "$marks/$stage.ready" ]] && break; sleep 0.05; done
+    touch "$marks/$stage.taken"
+  done
+  wait "$demo" || true
+  echo "docs/game-window-$(( dpi * 100 / 96 )).png"
+  exit 0
+fi
+use_wine_prefix "$winbuild"
+start_xvfb
 trap 'stop_xvfb; rm -rf "$marks"' EXIT
 
 "$winbuild/winerun.sh" "$exe" --shots "Z:${marks//\//\\}" >/dev/null 2>&1 &
