@@ -559,3 +559,34 @@ TEST_F(DpiGameWindow, PlacementSavedAt96ComesBackAtItsSizeInDpiUnitsAndTheMinimu
     RestoreApplicationEvents();
   }
 }
+
+TEST_F(DpiGameWindow, DragStepsShowWhatComposingTheWholeBandShows) {
+  auto form = GameWindowWithTwoTabs();
+  ShowRestored(*form, S(1190), S(600));
+  TstdUIContainer& band = *form->UIcontainer;
+  SendMessageW(form->Handle(), WM_ENTERSIZEMOVE, 0, 0);
+  EXPECT_TRUE(form->img_Frmback->QuickStretch());
+  const int widths[] = {S(1190) + 1, S(1190), S(1213), S(1150), S(1150) + 1, S(1001), S(1220)};
+  for (size_t i = 0; i < sizeof widths / sizeof widths[0]; ++i) {
+    const int width = widths[i];
+    const uint32_t composes = band.WholeComposes();
+    SetWindowPos(form->Handle(), nullptr, 0, 0, width, S(600),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    UpdateWindow(form->Handle());
+    // Two tabs keep their places: a step moves the band's right-hand part instead of composing.
+    // (At 120 DPI the band's background, made from the 150 % picture, has no run of equal columns
+    // to copy from, and every step composes the whole band: the same pixels, at a whole compose's
+    // cost.)
+    if (i > 0 && TestDpi() != 120) EXPECT_EQ(band.WholeComposes(), composes) << width;
+    const TPicture stepped = BandOf(*form);
+    band.Redraw();  // the whole band, as composing it from scratch draws it
+    EXPECT_TRUE(BandOf(*form) == stepped) << "width " << width;
+  }
+  SendMessageW(form->Handle(), WM_EXITSIZEMOVE, 0, 0);
+  // Once the drag ends: the band of a plain resize to that width.
+  const TPicture afterDrag = BandOf(*form);
+  form->SetBounds(10, 10, S(900), S(600));
+  form->SetBounds(10, 10, S(1220), S(600));
+  Pump(10);
+  EXPECT_TRUE(BandOf(*form) == afterDrag);
+}
