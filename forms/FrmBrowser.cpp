@@ -172,7 +172,8 @@ void TFFrmBrowser::CreateTitleBand() {
   UIcontainer->OnClick = [this](TstdUIBase* s, const std::wstring& n) { UIcontainerClick(s, n); };
   UIcontainer->OnDbClick = [](TstdUIBase*, const std::wstring&) {};
 
-  UIcontainer->AddImage(&img_Frmback, Skin(L"img_Frmback", Dpi()), L"img_Frmback", 0, 0, -1, -1, false);
+  UIcontainer->AddImage(&img_Frmback, Skin(L"img_Frmback", Dpi()), L"img_Frmback", 0, 0, -1, -1,
+                        false);
   if (img_Frmback) {
     img_Frmback->SetDrawStyle(EnumGrid);
     img_Frmback->SetGridRect(DpiScale(kBackGrid, Dpi()));
@@ -185,13 +186,14 @@ void TFFrmBrowser::CreateTitleBand() {
   for (const TMonitorInfo& m : ListMonitors()) lineWidth = std::max(lineWidth, m.Bounds.Width());
   UIcontainer->AddImage(&img_Frmline, line, L"img_Frmline", 0, Scaled(kLineTop), lineWidth, -1,
                         false);
-  UIcontainer->AddButton(&Btn_FrmClose, Skin(L"Btn_FrmClose", Dpi()), L"Btn_FrmClose", 0, 0, -1, -1,
-                         false);
+  UIcontainer->AddButton(&Btn_FrmClose, Skin(L"Btn_FrmClose", Dpi()), L"Btn_FrmClose", 0, 0, -1,
+                         -1, false);
   BtnMaxPicture = Skin(L"Btn_FrmMax", Dpi());
   BtnRestorePicture = Skin(L"Btn_Frmrestore", Dpi());
   UIcontainer->AddButton(&Btn_Frmrestore, BtnRestorePicture, L"Btn_Frmrestore", 0, 0, -1, -1,
                          false);
-  UIcontainer->AddButton(&Btn_Frmmin, Skin(L"Btn_Frmmin", Dpi()), L"Btn_Frmmin", 0, 0, -1, -1, false);
+  UIcontainer->AddButton(&Btn_Frmmin, Skin(L"Btn_Frmmin", Dpi()), L"Btn_Frmmin", 0, 0, -1, -1,
+                         false);
   if (Btn_FrmClose) Btn_FrmClose->SetTipText(L"关闭");
   if (Btn_Frmrestore) Btn_Frmrestore->SetTipText(L"最大化/还原");
   if (Btn_Frmmin) Btn_Frmmin->SetTipText(L"最小化");
@@ -236,7 +238,8 @@ void TFFrmBrowser::CreateToolBar() {
   LoadToolBarPictures();
   ToolBar1->SetItemGrid(SkinToolbarGridRect);
   ToolBar1->SetItemSpacing(0);
-  ToolBar1->AddItem(L"登陆其他账号", 7, Skin(L"tb_addaccount", Dpi()), L"tb_addaccount", L"登陆其他账号");
+  ToolBar1->AddItem(L"登陆其他账号", 7, Skin(L"tb_addaccount", Dpi()), L"tb_addaccount",
+                    L"登陆其他账号");
   ToolBar1->AddItem(L"", 3, Skin(L"tb_fullscreen", Dpi()), L"tb_fullscreen", L"全屏切换");
   ToolBar1->AddItem(L"", 3, Skin(VoiceIconName(), Dpi()),
                     L"tb_voice", L"游戏静音");

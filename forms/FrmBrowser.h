@@ -11,6 +11,9 @@
 // set's events; besides, F12 (a screenshot of the active page) and Ctrl + wheel/=/-/0 (the active
 // page's zoom).
 //
+// Those sizes are 96-DPI units: the window lays itself out in the pixels of its DPI (Scaled) with
+// the skin pictures drawn for it, and again when it moves to a monitor of another DPI.
+//
 // It opens with the placement saved when the launcher last ended (FrmBrowserPlacement.cpp), and
 // takes part in the boss key Ctrl+Alt+B of every launcher, holding the keys when it is first
 // (services/BossKey.h).

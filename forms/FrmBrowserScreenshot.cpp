@@ -138,7 +138,8 @@ void TFFrmBrowser::PlaceNotice(bool fitText) {
   // Its room: from the tab bar's left end to the toolbar, right-aligned against the toolbar.
   const int right = GraphicsToolBar1->Left() - Scaled(6);
   const int padX = Scaled(kNoticePadX), padY = Scaled(kNoticePadY);
-  if (fitText) FitNoticeCaption(lab_notice, noticeText_, right - BrowserGraphics->Left() - 2 * padX);
+  if (fitText)
+    FitNoticeCaption(lab_notice, noticeText_, right - BrowserGraphics->Left() - 2 * padX);
   const int w = lab_notice->Width() + 2 * padX, h = lab_notice->Height() + 2 * padY;
   const TRect band = UIcontainer->AttachRect();
   const int left = right - w, top = (band.Bottom - band.Top - h) / 2;

@@ -184,7 +184,8 @@ void ExpectBandLaidOutFor(TFFrmBrowser& f, uint32_t dpi, int w, int h) {
   EXPECT_EQ(f.img_Frmline->Height(), SkinPictureSize(45, 1, 1, dpi).Height);
   EXPECT_EQ(f.img_icon->GetRect(), DpiScale(TRect{5, 4, 29, 28}, dpi));
   // Buttons of the pictures for this DPI (four looks each), from the right edge.
-  const TSkinSize close = SkinPictureSize(156, 22, 4, dpi), other = SkinPictureSize(108, 22, 4, dpi);
+  const TSkinSize close = SkinPictureSize(156, 22, 4, dpi);
+  const TSkinSize other = SkinPictureSize(108, 22, 4, dpi);
   EXPECT_EQ(PictureSize(f.Btn_FrmClose->Image()), close);
   EXPECT_EQ(f.Btn_FrmClose->GetRect(), (TRect{w - close.Width / 4, 0, w, close.Height}));
   EXPECT_EQ(f.Btn_Frmrestore->Width(), other.Width / 4);
