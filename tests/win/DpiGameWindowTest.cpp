@@ -578,7 +578,9 @@ TEST_F(DpiGameWindow, DragStepsShowWhatComposingTheWholeBandShows) {
     // (At 120 DPI the band's background, made from the 150 % picture, has no run of equal columns
     // to copy from, and every step composes the whole band: the same pixels, at a whole compose's
     // cost.)
-    if (i > 0 && TestDpi() != 120) EXPECT_EQ(band.WholeComposes(), composes) << width;
+    if (i > 0 && TestDpi() != 120) {
+      EXPECT_EQ(band.WholeComposes(), composes) << width;
+    }
     const TPicture stepped = BandOf(*form);
     band.Redraw();  // the whole band, as composing it from scratch draws it
     EXPECT_TRUE(BandOf(*form) == stepped) << "width " << width;
