@@ -130,6 +130,12 @@ void TstdUIToolbar::SetItem(int32_t index, const TstdToolBarItem& item) {
 
 void TstdUIToolbar::Layout() {
   if (!params_.ItemImage || !params_.DropDownImage) return;
+  // The surface's own size: a Move that gives it a new width and height (as a form does when
+  // its DPI changes) reports no resize.
+  if (surface_) {
+    params_.Width = surface_->Width();
+    params_.height = surface_->Height();
+  }
   TToolbarLayoutInput in;
   in.Dpi = Dpi();
   in.Height = params_.height;
