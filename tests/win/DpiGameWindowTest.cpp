@@ -593,3 +593,15 @@ TEST_F(DpiGameWindow, DragStepsShowWhatComposingTheWholeBandShows) {
   Pump(10);
   EXPECT_TRUE(BandOf(*form) == afterDrag);
 }
+
+TEST_F(DpiGameWindow, ADpiChangeWhileHiddenIsLaidOutWhenTheWindowFirstShows) {
+  // Moved to a monitor at 96 DPI before any game showed it: its first show is a 96-DPI start's.
+  auto form = GameWindowWithTwoTabs();
+  RECT r{};
+  GetWindowRect(form->Handle(), &r);
+  SendDpiChanged(form->Handle(), 96, r);
+  EXPECT_FALSE(form->UIcontainer->Image()) << "a surface before the first show";
+  ShowRestored(*form, 1001, 600);
+  ExpectBandLaidOutFor(*form, 96, 1001, 600);
+  EXPECT_TRUE(MatchesGolden(BandOf(*form), L"band-normal-1001"));
+}
