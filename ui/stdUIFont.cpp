@@ -130,7 +130,6 @@ std::vector<std::wstring> TrueTypeFaces(BYTE charset) {
 }  // namespace
 
 bool SystemLogFontForDpi(TSystemFont which, uint32_t dpi, LOGFONTW& font) {
-  using Fn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
   const bool status = which == TSystemFont::Status;
   NONCLIENTMETRICSW metrics = {};
   metrics.cbSize = sizeof(metrics);
@@ -138,19 +137,13 @@ bool SystemLogFontForDpi(TSystemFont which, uint32_t dpi, LOGFONTW& font) {
   void* out = status ? static_cast<void*>(&metrics) : static_cast<void*>(&font);
   const UINT size = status ? sizeof(metrics) : sizeof(font);
   const uint32_t systemDpi = SystemDpi();
-  bool got = false;
-  if (dpi != systemDpi) {
-    static const Fn forDpi = reinterpret_cast<Fn>(reinterpret_cast<void*>(
-        GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
-    got = forDpi && forDpi(action, size, out, 0, dpi);
-  }
-  if (!got) {
-    if (!SystemParametersInfoW(action, size, out, 0)) return false;
-    if (status) font = metrics.lfStatusFont;
-    if (dpi != systemDpi) font.lfHeight = ScaleBetweenDpi(font.lfHeight, systemDpi, dpi);
-    return true;
-  }
+  using Fn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+  const Fn forDpi = dpi == systemDpi ? nullptr : reinterpret_cast<Fn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+  const bool scaled = forDpi && forDpi(action, size, out, 0, dpi);
+  if (!scaled && !SystemParametersInfoW(action, size, out, 0)) return false;
   if (status) font = metrics.lfStatusFont;
+  if (!scaled) font.lfHeight = ScaleBetweenDpi(font.lfHeight, systemDpi, dpi);
   return true;
 }
 
