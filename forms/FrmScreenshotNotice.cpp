@@ -57,6 +57,7 @@ void TFFrmScreenshotNotice::FormCreate() {
   UIcontainer->Attach(Handle(), TRect{0, 0, 1, 1});
   UIcontainer->SetBackColor(kNoticeBack);  // under the box, which covers it all
   UIcontainer->SetName(L"UIcontainer");
+  UIcontainer->SetDpi(Dpi());  // the DPI its label is set up for
   UIcontainer->AddImage(&img_notice, NoticeBox(1, 1, false), L"img_notice", 0, 0, 1, 1, false);
   UIcontainer->AddLabel(&lab_notice, L"lab_notice", L"", kNoticePadX, kNoticePadY, -1, -1, false);
   if (img_notice) img_notice->SetDrawStyle(Enumartwork);

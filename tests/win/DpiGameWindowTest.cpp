@@ -513,9 +513,20 @@ TEST_F(DpiGameWindow, ScreenshotNoticeBoxFontAndMarginsAreScaled) {
   EXPECT_EQ(r.right, client.right - S(TFFrmScreenshotNotice::kMargin));
   EXPECT_EQ(r.top, FFrmFullScreen->Height() + S(TFFrmScreenshotNotice::kMargin));
   EXPECT_EQ(r.bottom - r.top, over.lab_notice->Height() + 2 * S(kNoticePadY));
+  // The game window moved to a monitor at 96 DPI: the next notice over the page is 96 DPI's.
+  RECT monitor{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SendDpiChanged(hwnd(), 96, monitor);
+  FFrmBrowser->TakeScreenshot();
+  EXPECT_EQ(over.lab_notice->Params().FontSize, 12);
+  GetWindowRect(over.Handle(), &r);
+  MapWindowPoints(nullptr, hwnd(), reinterpret_cast<POINT*>(&r), 2);
+  GetClientRect(hwnd(), &client);
+  EXPECT_EQ(r.right, client.right - TFFrmScreenshotNotice::kMargin);
+  SendDpiChanged(hwnd(), dpi, monitor);
+  FFrmBrowser->TakeScreenshot();
+  EXPECT_EQ(over.lab_notice->Params().FontSize, S(12));
   FFrmBrowser->SetFullScreen(false);
   Pump(10);
-  (void)dpi;
 }
 
 TEST_F(DpiGameWindow, PlacementSavedAt96ComesBackAtItsSizeInDpiUnitsAndTheMinimumInPixels) {
@@ -604,4 +615,22 @@ TEST_F(DpiGameWindow, ADpiChangeWhileHiddenIsLaidOutWhenTheWindowFirstShows) {
   ShowRestored(*form, 1001, 600);
   ExpectBandLaidOutFor(*form, 96, 1001, 600);
   EXPECT_TRUE(MatchesGolden(BandOf(*form), L"band-normal-1001"));
+}
+
+TEST_F(DpiGameWindow, TheFirstNoticeOverThePageAfterAMoveTo96DpiIs96DpisNotice) {
+  // The notice's window is made on the first notice in full-screen mode, as a child of a game
+  // window that lies on a monitor at 96 DPI by then.
+  TFFrmBrowser form;
+  form.Create();
+  form.ShowNoActivate();
+  Pump(20);
+  RECT monitor{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  SendDpiChanged(form.Handle(), 96, monitor);
+  form.SetFullScreen(true);
+  form.TakeScreenshot();  // no page: the failure notice
+  ASSERT_TRUE(form.FullScreenNotice && form.FullScreenNotice->Showing());
+  EXPECT_EQ(form.FullScreenNotice->lab_notice->Params().FontSize, 12);
+  EXPECT_EQ(form.lab_notice->Params().FontSize, 12);
+  form.SetFullScreen(false);
+  form.Hide();
 }
