@@ -30,8 +30,8 @@ void TstdUItooltip::ApplyFont(uint32_t dpi) {
   if ((font_ && fontDpi_ == dpi) || !tipWindow_) return;
   const uint32_t previous = fontDpi_;
   fontDpi_ = dpi;
-  // At 96 DPI the window keeps the control's own settings, as made by CreateTip.
-  if (dpi != kDefaultDpi || (previous != 0 && previous != kDefaultDpi)) {
+  // At 96 DPI a new window keeps the control's own settings, as CreateTip made them.
+  if (dpi != kDefaultDpi || previous != 0) {
     // The control pads its text by a few pixels of its own at every DPI: the rest of the padding
     // makes up the difference, so the space around the text grows with the font.
     const int extra = DpiScale(kControlTextMargin, dpi) - kControlTextMargin;
