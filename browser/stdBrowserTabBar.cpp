@@ -140,6 +140,13 @@ void TstdBrowser::LayoutTabs() {
                          InactiveFont.StringFormat.get(), &box) == Gdiplus::Ok)
       in.TitleHeight = box.Height;
   }
+  // Pages that show the default icon show the owner's new one (the picture for a new DPI).
+  if (laidOutDefaultIcon_ != Params.DefaultIconImage) {
+    for (const auto& page : Pages)
+      if (laidOutDefaultIcon_ && page->Icon == laidOutDefaultIcon_)
+        page->Icon = Params.DefaultIconImage;
+    laidOutDefaultIcon_ = Params.DefaultIconImage;
+  }
   TTabBarLayout l = LayoutTabBar(in);
   layoutInput_ = in;
   tabWidth_ = l.TabWidth;

@@ -614,9 +614,12 @@ TEST_F(DpiTabBar, LaidOutAt96ThenSwitchedShowsWhatABarMadeThereShows) {
   container->SetDpi(TestDpi());
   a->Move(S(10), S(40), S(1000), S(32), false);
   a->ResetGraphics();
+  const TGPImage oldIcon = bar.Params.DefaultIconImage;
+  ASSERT_EQ(bar.GetPage(0)->Icon, oldIcon);
   UseSkin(bar, TestDpi());
-  for (int i = 0; i < 2; ++i) bar.GetPage(i)->Icon = bar.Params.DefaultIconImage;
   bar.RefreshTabBar();
+  // The tabs that showed the default icon show the new default icon.
+  EXPECT_EQ(bar.GetPage(0)->Icon, bar.Params.DefaultIconImage);
 
   // The fixture's bar was made at the test's DPI from the start.
   tabs->RefreshTabBar();
