@@ -234,7 +234,8 @@ class TstdBrowser {
   // The DPI the bar lays out and draws at: the bound container's (96 without one). The bar's own
   // sizes and the title font are 96-DPI values scaled by it at every layout; the six pictures are
   // the owner's, drawn for it. After the container's DPI changes, the owner assigns the pictures
-  // for the new DPI and calls RepaintTabBar (or RefreshTabBar).
+  // for the new DPI and calls RepaintTabBar (or RefreshTabBar); tabs that showed the default icon
+  // then show the new one.
   uint32_t Dpi() const;
   int HoverIndex = -1;
   int PressedIndex = 0;
@@ -355,6 +356,7 @@ class TstdBrowser {
   const IstdUIContainer* container_ = nullptr;  // not owned
   double tabWidth_ = 0;
   uint32_t fontsDpi_ = 0;     // the DPI ActiveFont and InactiveFont were made for
+  TGPImage laidOutDefaultIcon_;  // Params.DefaultIconImage at the last LayoutTabs
   TTabBarInput layoutInput_;  // what the last LayoutTabs laid out
   bool barDrawn_ = false;     // the surface holds the whole bar as drawn for layoutInput_
   std::unique_ptr<Gdiplus::Bitmap> tabStrip_;  // the three looks stretched to the tab width

@@ -140,6 +140,13 @@ void TstdBrowser::LayoutTabs() {
                          InactiveFont.StringFormat.get(), &box) == Gdiplus::Ok)
       in.TitleHeight = box.Height;
   }
+  // Pages that show the default icon show the owner's new one (the picture for a new DPI).
+  if (laidOutDefaultIcon_ != Params.DefaultIconImage) {
+    for (const auto& page : Pages)
+      if (laidOutDefaultIcon_ && page->Icon == laidOutDefaultIcon_)
+        page->Icon = Params.DefaultIconImage;
+    laidOutDefaultIcon_ = Params.DefaultIconImage;
+  }
   TTabBarLayout l = LayoutTabBar(in);
   layoutInput_ = in;
   tabWidth_ = l.TabWidth;
@@ -196,11 +203,10 @@ bool TstdBrowser::SetTabBarWidth(int width) {
   if (!surface_) return false;
   TTabBarInput resized = layoutInput_;
   resized.SurfaceWidth = width;
-  // The places of the last layout still hold when nothing else changed since (same count).
+  // The places of the last layout still hold when nothing else changed since (same count, same
+  // DPI and so the same pictures).
   if (barDrawn_ && surface_->Graphics() && layoutInput_.Count == GetCount() &&
       layoutInput_.SurfaceWidth == surface_->Width() && layoutInput_.Dpi == Dpi() &&
-      layoutInput_.TabImageWidth == ImageWidth(Params.TabImage) &&
-      layoutInput_.TabImageHeight == ImageHeight(Params.TabImage) &&
       SameTabPlaces(LayoutTabBar(layoutInput_), LayoutTabBar(resized)) &&
       surface_->SetWidthKeepingPixels(width, 0)) {  // 0: what the clear leaves
     layoutInput_.SurfaceWidth = width;

@@ -57,10 +57,9 @@ Gdiplus::Font* TstdUIToolbar::CaptionFont() {
   const uint32_t dpi = Dpi();
   if (!params_.CaptionFont || fontDpi_ != dpi) {
     // FontSize is in 96-DPI pixels; the font is made in the pixels of the DPI it draws at.
-    const double size = dpi == kDefaultDpi ? params_.FontSize
-                                           : DpiScale(RoundHalfUp(params_.FontSize), dpi);
     fontDpi_ = dpi;
-    TstdUIFontObjects font = BuildCaptionFont(params_.FontName, size, params_.FontStyle);
+    TstdUIFontObjects font = BuildCaptionFont(
+        params_.FontName, DpiScale(RoundHalfUp(params_.FontSize), dpi), params_.FontStyle);
     params_.FontFamily = font.FontFamily;
     params_.CaptionFont = font.CaptionFont;
     params_.FontBrush = MakeSolidBrush(params_.FontColor);
@@ -139,7 +138,7 @@ void TstdUIToolbar::Layout() {
   TToolbarLayoutInput in;
   in.Dpi = Dpi();
   in.Height = params_.height;
-  in.SurfaceWidth = surface_ ? surface_->Width() : 0;
+  in.SurfaceWidth = surface_ ? params_.Width : 0;
   in.DropDownWidth = static_cast<int32_t>(params_.DropDownImage->GetWidth());
   in.DropDownHeight = static_cast<int32_t>(params_.DropDownImage->GetHeight());
   if (params_.ArrowImage) {
@@ -430,8 +429,8 @@ void TstdUIToolbar::RebarMenuDraw(TMenuItem* Sender, HDC canvas, const RECT& R, 
     Gdiplus::Graphics g(canvas);
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-    const TRect inner = {rect.Left + S(kHighlightInsetX), rect.Top + S(kHighlightInsetY),
-                         rect.Right - S(kHighlightInsetX), rect.Bottom - S(kHighlightInsetY)};
+    const int x = S(kHighlightInsetX), y = S(kHighlightInsetY);
+    const TRect inner = {rect.Left + x, rect.Top + y, rect.Right - x, rect.Bottom - y};
     if (Gdiplus::Image* strip = params_.ItemImage.get()) {
       TRect hover = ToolbarLookRect(static_cast<int32_t>(strip->GetWidth()),
                                     static_cast<int32_t>(strip->GetHeight()), tisHover);
@@ -448,8 +447,9 @@ void TstdUIToolbar::RebarMenuDraw(TMenuItem* Sender, HDC canvas, const RECT& R, 
     ScopedGdiObj<HPEN> pen(CreatePen(PS_SOLID, S(1), kMenuLineColor));
     ScopedSelectObject selectPen(canvas, pen);
     const int m = RoundHalfUp(rect.Top + rect.Height() / 2.0);
-    MoveToEx(canvas, S(4), m, nullptr);
-    LineTo(canvas, rect.Right - S(4), m);
+    const int margin = S(4);
+    MoveToEx(canvas, margin, m, nullptr);
+    LineTo(canvas, rect.Right - margin, m);
     return;
   }
   // 3. The caption, vertically centred, right of the icon column.
@@ -473,9 +473,10 @@ void TstdUIToolbar::RebarMenuDraw(TMenuItem* Sender, HDC canvas, const RECT& R, 
     Gdiplus::Graphics g(canvas);
     g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
     Gdiplus::Image* icon = entry->Icon.get();
+    const int size = S(16);
     g.DrawImage(icon,
-                Gdiplus::Rect(rect.Left + S(3),
-                              RoundHalfUp(rect.Top + (rect.Height() - S(16)) / 2.0), S(16), S(16)),
+                Gdiplus::Rect(rect.Left + S(3), RoundHalfUp(rect.Top + (rect.Height() - size) / 2.0),
+                              size, size),
                 0, 0, static_cast<INT>(icon->GetWidth()), static_cast<INT>(icon->GetHeight()),
                 Gdiplus::UnitPixel);
   }

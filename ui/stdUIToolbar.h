@@ -134,7 +134,8 @@ class TstdUIToolbar : public TstdUIParamsElement<TstdUIToolbarParams>, private I
   // The DPI the toolbar lays out and draws at: its container's (96 before AttachGraphics). Its
   // own sizes, the item grid, the spacing and FontSize are 96-DPI values scaled by it at every
   // Layout and paint; the pictures and the surface come already made for it. After the container's
-  // DPI changes, the owner gives the pictures for the new DPI and calls Rebuild.
+  // DPI changes, the owner gives the pictures for the new DPI (the strips and every item's icon,
+  // SetItemIcon), sizes the surface and calls Rebuild; the caption font follows by itself.
   uint32_t Dpi() const;
 
   // The element contract, as far as the toolbar fills it. Bounds are stored only.

@@ -28,10 +28,8 @@ void TstdUItooltip::DestroyTip() {
 
 void TstdUItooltip::ApplyFont(uint32_t dpi) {
   if ((font_ && fontDpi_ == dpi) || !tipWindow_) return;
-  const uint32_t previous = fontDpi_;
-  fontDpi_ = dpi;
-  // At 96 DPI the window keeps the control's own settings, as made by CreateTip.
-  if (dpi != kDefaultDpi || (previous != 0 && previous != kDefaultDpi)) {
+  // At 96 DPI a new window keeps the control's own settings, as CreateTip made them.
+  if (dpi != kDefaultDpi || fontDpi_ != 0) {
     // The control pads its text by a few pixels of its own at every DPI: the rest of the padding
     // makes up the difference, so the space around the text grows with the font.
     const int extra = DpiScale(kControlTextMargin, dpi) - kControlTextMargin;
@@ -39,11 +37,12 @@ void TstdUItooltip::ApplyFont(uint32_t dpi) {
     SendMessageW(tipWindow_, TTM_SETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
     SendMessageW(tipWindow_, TTM_SETMAXTIPWIDTH, 0, DpiScale(maxWidth_, dpi));
   }
+  fontDpi_ = dpi;
   LOGFONTW lf = {};
   if (!SystemLogFontForDpi(TSystemFont::Status, dpi, lf)) return;
-  ScopedGdiObj<HFONT> font(CreateResolvedGdiFont(lf));
-  if (font) SendMessageW(tipWindow_, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), FALSE);
-  font_ = std::move(font);  // the old font only after the window has let it go
+  // Nothing draws between the two calls: the window never paints with the font let go here.
+  font_.reset(CreateResolvedGdiFont(lf));
+  if (font_) SendMessageW(tipWindow_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
 }
 
 bool TstdUItooltip::CreateTip(HWND Owner, const std::wstring& Text, bool Balloon,
@@ -89,9 +88,8 @@ void TstdUItooltip::Activate(bool Value) {
   if (Value) {
     POINT p{};
     const bool atCursor = GetCursorPos(&p) != FALSE;
-    const uint32_t dpi =
-        dpi_ ? dpi_ : atCursor ? MonitorDpi(MonitorFromPoint(p, MONITOR_DEFAULTTONEAREST))
-                               : SystemDpi();
+    // Without a cursor position: the primary monitor's.
+    const uint32_t dpi = dpi_ ? dpi_ : MonitorDpi(MonitorFromPoint(p, MONITOR_DEFAULTTOPRIMARY));
     ApplyFont(dpi);
     if (atCursor)
       SendMessageW(tipWindow_, TTM_TRACKPOSITION, 0,

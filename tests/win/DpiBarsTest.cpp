@@ -8,6 +8,7 @@
 #include "UITestHost.h"
 #include "browser/stdBrowser.h"
 #include "core/Dpi.h"
+#include "platform/ScopedWin.h"
 #include "platform/ScriptedWebEngine.h"
 #include "tests/win/TestSupport.h"
 #include "ui/SkinScaled.h"
@@ -16,6 +17,8 @@
 #include "ui/stdUIToolbar.h"
 #include "ui/stdUItooltip.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -418,6 +421,56 @@ TEST_F(DpiToolbar, TipIsDrawnForTheToolbarsDpi) {
   container->SetDpi(TestDpi());
 }
 
+TEST_F(DpiToolbar, ChevronMenuEntriesAreMeasuredAndDrawnAtTheScale) {
+  UseSkin(*toolbar, TestDpi());
+  AddItems(*toolbar, TestDpi(), true);
+  TPopupMenu& menu = toolbar->RebarMenu();
+  menu.Clear();
+  auto entry = std::make_unique<TstdMenuItem>();
+  entry->Caption = L"登陆其他账号";
+  entry->Icon = SkinAt(L"tb_addaccount", TestDpi());
+  entry->MenuKind = L"rebarmenu";
+  entry->ItemIndex = 0;
+  TstdMenuItem* item = menu.Add(std::move(entry));
+  // The entry is 24 px high at 96 DPI, scaled; the width keeps its proportion.
+  int w = 100, h = 20;
+  toolbar->RebarMenuMeasure(item, nullptr, w, h);
+  EXPECT_EQ(h, S(24));
+  EXPECT_EQ(w, static_cast<int>(std::nearbyint(100.0 * S(24) / 20)));
+
+  // Drawn into a white entry of S(150) x S(24): the icon in its scaled column (S(3) .. S(19)),
+  // the caption from S(22), nothing in the icon column's left margin.
+  const int W = S(150), H = S(24);
+  ScopedGetDC screen(nullptr);
+  ScopedMemDC dc(screen);
+  ScopedGdiObj<HBITMAP> bmp(CreateCompatibleBitmap(screen, W, H));
+  ScopedSelectObject select(dc, bmp);
+  const RECT r = {0, 0, W, H};
+  auto nonWhite = [&](int left, int right, int top, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += GetPixel(dc, x, y) != RGB(255, 255, 255);
+    return n;
+  };
+  toolbar->RebarMenuDraw(item, dc, r, false);
+  const int iconTop = (H - S(16) + 1) / 2;
+  EXPECT_EQ(nonWhite(0, S(3), 0, H), 0);
+  EXPECT_EQ(nonWhite(S(3), S(19), 0, iconTop), 0);  // above the scaled icon
+  EXPECT_GT(nonWhite(S(3), S(19), iconTop, iconTop + S(16)), S(16) * S(16) / 8);
+  EXPECT_EQ(nonWhite(S(19), S(22), 0, H), 0);
+  EXPECT_GT(nonWhite(S(22), W, 0, H), S(30));
+  // The caption's font is the icon-title font for this DPI: as high as that font's letters.
+  int top = H, bottom = 0;
+  for (int y = 0; y < H; ++y)
+    if (nonWhite(S(22), W, y, y + 1)) {
+      top = std::min(top, y);
+      bottom = std::max(bottom, y + 1);
+    }
+  LOGFONTW lf = {};
+  ASSERT_TRUE(SystemLogFontForDpi(TSystemFont::IconTitle, TestDpi(), lf));
+  EXPECT_GE(bottom - top, std::abs(lf.lfHeight) * 2 / 3);
+}
+
 // ---- The tab bar ----------------------------------------------------------------------------------
 
 class DpiTabBar : public testing::Test {
@@ -561,9 +614,12 @@ TEST_F(DpiTabBar, LaidOutAt96ThenSwitchedShowsWhatABarMadeThereShows) {
   container->SetDpi(TestDpi());
   a->Move(S(10), S(40), S(1000), S(32), false);
   a->ResetGraphics();
+  const TGPImage oldIcon = bar.Params.DefaultIconImage;
+  ASSERT_EQ(bar.GetPage(0)->Icon, oldIcon);
   UseSkin(bar, TestDpi());
-  for (int i = 0; i < 2; ++i) bar.GetPage(i)->Icon = bar.Params.DefaultIconImage;
   bar.RefreshTabBar();
+  // The tabs that showed the default icon show the new default icon.
+  EXPECT_EQ(bar.GetPage(0)->Icon, bar.Params.DefaultIconImage);
 
   // The fixture's bar was made at the test's DPI from the start.
   tabs->RefreshTabBar();
