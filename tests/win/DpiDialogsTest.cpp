@@ -1,5 +1,5 @@
-// The small windows at other display scalings (run at 120, 144 and 192 DPI): the add-account
-// dialog, the cache cleaner, the update download dialog and an owner-drawn menu. Sizes and places
+// The small windows at other display scalings (the Dpi* suites run at 120, 144 and 192 DPI): the
+// add-account dialog, the cache cleaner, the update download dialog and an owner-drawn menu. Sizes and places
 // are the 96-DPI ones scaled, buttons answer at scaled points, the pictures at 144 DPI are the
 // recorded ones (tests/win/golden/*-144.png; LAUNCHER_RECORD_GOLDEN=1 records them), and a
 // WM_DPICHANGED to 96 and back gives the pixels of a dialog made at that DPI.
@@ -93,11 +93,13 @@ CLSID PngEncoder() {
   return CLSID{};
 }
 
-// The recorded picture of that name (or, recording, records `shown` under it).
+// The recorded picture of that name (or, recording, records `shown` under it: only the pictures
+// of 144 DPI, never the 96-DPI ones other suites recorded).
 ::testing::AssertionResult MatchesGolden(const TPicture& shown, const std::wstring& name) {
   if (shown.Width <= 0 || shown.Height <= 0) return ::testing::AssertionFailure() << "no picture";
   const std::wstring path = GoldenPath(name);
-  if (Recording()) {
+  const bool of144 = name.size() > 4 && name.compare(name.size() - 4, 4, L"-144") == 0;
+  if (Recording() && of144) {
     Gdiplus::Bitmap bmp(shown.Width, shown.Height, PixelFormat32bppARGB);
     for (int y = 0; y < shown.Height; ++y)
       for (int x = 0; x < shown.Width; ++x)
@@ -398,6 +400,47 @@ TEST_F(DpiDialogs, CacheCleanerMovedTo96AndBackShowsWhatAFreshDialogShows) {
   EXPECT_TRUE(SurfaceOf(*dialog->UIcontainer) == fresh);
   const RECT bar = WindowRectOf(dialog->pb1.Handle());
   EXPECT_EQ(bar.right - bar.left, freshBar.right - freshBar.left);
+  dialog->Hide();
+  DestroyWindow(dialog->Handle());
+}
+
+// ---- From 96 DPI to 144 and back ----------------------------------------------------------------
+
+// Runs at 96 DPI (the suite's name does not start with Dpi): dialogs made at 96 are moved to a
+// 144-DPI screen and back, and show the pictures of dialogs made at 144 and at 96.
+class DialogsDpiChange : public DpiDialogs {};
+
+TEST_F(DialogsDpiChange, AddAccountDialogFrom96To144AndBack) {
+  ASSERT_EQ(TestDpi(), 96u);
+  auto dialog = std::make_unique<TFFrmAddAccount>();
+  dialog->Create();
+  dialog->SetPos(100, 100);
+  dialog->Show();
+  PumpFor(20);
+  SendDpiChanged(*dialog, 144);
+  EXPECT_EQ(dialog->Dpi(), 144u);
+  ExpectAddAccountLayout(*dialog, 144);
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-144"));
+  SendDpiChanged(*dialog, 96);
+  ExpectAddAccountLayout(*dialog, 96);
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-first-show"));
+  dialog->Hide();
+  DestroyWindow(dialog->Handle());
+}
+
+TEST_F(DialogsDpiChange, CacheCleanerFrom96To144AndBack) {
+  ASSERT_EQ(TestDpi(), 96u);
+  auto dialog = std::make_unique<TFFrmDeleteCache>();
+  dialog->Create();
+  dialog->Show();
+  PumpFor(20);
+  SendDpiChanged(*dialog, 144);
+  EXPECT_EQ(dialog->Dpi(), 144u);
+  ExpectProgressLayout(*dialog, 144);
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"cache-cleaner-144"));
+  SendDpiChanged(*dialog, 96);
+  ExpectProgressLayout(*dialog, 96);
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"cache-cleaner-first-show"));
   dialog->Hide();
   DestroyWindow(dialog->Handle());
 }
