@@ -16,6 +16,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ScopedWin.h"
 #include "ui/stdUILabel.h"
+#include "ui/stdUISkin.h"
 #include "ui/stdUIbutton.h"
 #include "ui/stdUIimage.h"
 
