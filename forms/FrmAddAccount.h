@@ -1,15 +1,18 @@
 // The add-account dialog: where a second account plays. "是" starts another launcher that hands
 // its game to this game window (a new tab), "否" one that opens a game window of its own.
 //
-// A borderless 284 x 150 form owned by the game window, drawn entirely by one skinned container:
+// A borderless 284 x 150 form (at 96 DPI; the picture's size in pixels of the dialog's DPI) owned by the game window, drawn entirely by one skinned container:
 // the picture "img_addaccount" (title and question included) and three buttons placed from the
 // form and button sizes. Any click elsewhere (the dialog losing activation) closes it; closing
-// only hides it. The game window places it under its toolbar item and shows it.
+// only hides it. The game window places it under its toolbar item and shows it; it then takes the
+// DPI of that screen. Its sizes are written in 96-DPI units and turned into its own window's
+// pixels when it is made and whenever its DPI changes.
 #pragma once
 
 #include "platform/Form.h"
 #include "ui/stdUIContainer.h"
 
+class TstdUIbutton;
 class TstdUIimage;
 
 #include <functional>
@@ -39,6 +42,19 @@ class TFFrmAddAccount : public TForm {
   void FormFirstShow() override;
   void FormDeactivate();
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  void FormDpiChanged(uint32_t oldDpi, const RECT& suggested) override;
+
+ private:
+  // Pictures, fonts and places of the elements for Dpi().
+  void LayOut();
+  void SetButtonPicture(TstdUIbutton& button, const wchar_t* name);
+
+  static constexpr int kFontSize = 12;  // the buttons' captions, pixels at 96 DPI
+  int width96_ = 284, height96_ = 150;  // the picture's size at 96 DPI
+  bool firstShown_ = false;
+  TstdUIbutton* btn_close_ = nullptr;  // owned by the container
+  TstdUIbutton* btn_cancel_ = nullptr;
+  TstdUIbutton* btn_ok_ = nullptr;
 };
 
 extern TFFrmAddAccount* FFrmAddAccount;  // not owned: the application owns every form

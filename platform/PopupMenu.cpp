@@ -1,16 +1,48 @@
 #include "platform/PopupMenu.h"
 
+#include "core/Dpi.h"
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "platform/ScopedWin.h"
 
 namespace {
 
 constexpr wchar_t kOwnerClass[] = L"TPopupMenuOwner";
-constexpr int kIconColumn = 22;   // default drawing: room for an icon left of the caption
+// Default drawing, in 96-DPI units: room for an icon left of the caption, the margin right of it,
+// the height of a separator and the caption's padding.
+constexpr int kIconColumn = 22;
 constexpr int kRightMargin = 12;
-constexpr int kLineHeight = 5;    // default height of a separator
+constexpr int kLineHeight = 5;
+constexpr int kTextPadding = 6;
+constexpr int kLineInset = 4;
 
 HWND g_owner = nullptr;
+uint32_t g_openDpi = kDefaultDpi;  // the DPI of the menu that is open (one per thread at a time)
+
+// Newer than Windows 7 (10 1607): bound by name at run time.
+using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+using GetSystemMetricsForDpiFn = int(WINAPI*)(int, UINT);
+
+FARPROC User32Proc(const char* name) {
+  const HMODULE user32 = GetModuleHandleW(L"user32.dll");  // imported: always loaded
+  return user32 ? GetProcAddress(user32, name) : nullptr;
+}
+
+// A system length of the system's DPI in the pixels of `dpi`, its sign kept (font heights are
+// negative).
+int FromSystemDpi(int value, uint32_t dpi) {
+  const int magnitude = ScaleBetweenDpi(value < 0 ? -value : value, SystemDpi(), dpi);
+  return value < 0 ? -magnitude : magnitude;
+}
+
+// The height of a menu bar line for `dpi`.
+int MenuLineHeight(uint32_t dpi) {
+  if (dpi == SystemDpi()) return GetSystemMetrics(SM_CYMENU);
+  static const auto forDpi = reinterpret_cast<GetSystemMetricsForDpiFn>(
+      reinterpret_cast<void*>(User32Proc("GetSystemMetricsForDpi")));
+  if (forDpi) return forDpi(SM_CYMENU, dpi);
+  return FromSystemDpi(GetSystemMetrics(SM_CYMENU), dpi);
+}
 
 SIZE CaptionSize(HDC dc, const std::wstring& text) {
   SIZE size = {0, 0};
@@ -18,22 +50,25 @@ SIZE CaptionSize(HDC dc, const std::wstring& text) {
   return size;
 }
 
-void DefaultMeasure(HDC dc, const TMenuItem& item, int& width, int& height) {
+void DefaultMeasure(HDC dc, const TMenuItem& item, uint32_t dpi, int& width, int& height) {
   if (item.IsLine()) {
     width = 0;
-    height = kLineHeight;
+    height = DpiScale(kLineHeight, dpi);
     return;
   }
   SIZE text = CaptionSize(dc, item.Caption);
-  width = kIconColumn + text.cx + kRightMargin;
-  height = text.cy + 6;
-  if (height < GetSystemMetrics(SM_CYMENU)) height = GetSystemMetrics(SM_CYMENU);
+  width = DpiScale(kIconColumn, dpi) + text.cx + DpiScale(kRightMargin, dpi);
+  height = text.cy + DpiScale(kTextPadding, dpi);
+  const int line = MenuLineHeight(dpi);
+  if (height < line) height = line;
 }
 
-void DefaultDraw(HDC dc, const TMenuItem& item, const RECT& r, bool selected) {
+void DefaultDraw(HDC dc, const TMenuItem& item, uint32_t dpi, const RECT& r, bool selected) {
   FillRect(dc, &r, GetSysColorBrush(selected && !item.IsLine() ? COLOR_HIGHLIGHT : COLOR_MENU));
   if (item.IsLine()) {
-    RECT line = {r.left + 4, (r.top + r.bottom) / 2, r.right - 4, (r.top + r.bottom) / 2 + 1};
+    const int inset = DpiScale(kLineInset, dpi);
+    const int middle = (r.top + r.bottom) / 2;
+    RECT line = {r.left + inset, middle, r.right - inset, middle + DpiScale(1, dpi)};
     FillRect(dc, &line, GetSysColorBrush(COLOR_GRAYTEXT));
     return;
   }
@@ -42,20 +77,35 @@ void DefaultDraw(HDC dc, const TMenuItem& item, const RECT& r, bool selected) {
                                : selected    ? COLOR_HIGHLIGHTTEXT
                                              : COLOR_MENUTEXT));
   RECT text = r;
-  text.left += kIconColumn;
+  text.left += DpiScale(kIconColumn, dpi);
   DrawTextW(dc, item.Caption.c_str(), static_cast<int>(item.Caption.size()), &text,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 }  // namespace
 
-HFONT CreateMenuFont() {
+HFONT CreateMenuFont(uint32_t dpi) {
   NONCLIENTMETRICSW metrics = {};
   metrics.cbSize = sizeof(metrics);
-  if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
-    return CreateFontIndirectW(&metrics.lfMenuFont);
-  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (dpi == 0) dpi = kDefaultDpi;
+  const uint32_t systemDpi = SystemDpi();
+  bool got = false;
+  if (dpi != systemDpi) {
+    static const auto forDpi = reinterpret_cast<SystemParametersInfoForDpiFn>(
+        reinterpret_cast<void*>(User32Proc("SystemParametersInfoForDpi")));
+    got = forDpi && forDpi(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0, dpi);
+  }
+  if (!got) {
+    // The system's own metrics (its DPI), scaled when another DPI is asked for and the system
+    // cannot tell them for it.
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+      return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    if (dpi != systemDpi) metrics.lfMenuFont.lfHeight = FromSystemDpi(metrics.lfMenuFont.lfHeight, dpi);
+  }
+  return CreateFontIndirectW(&metrics.lfMenuFont);
 }
+
+HFONT CreateMenuFont() { return CreateMenuFont(SystemDpi()); }
 
 void TMenuItem::Click() {
   if (OnClick) OnClick(this);
@@ -103,10 +153,10 @@ LRESULT CALLBACK TPopupMenu::OwnerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LP
       if (mis->CtlType != ODT_MENU || !mis->itemData) break;
       auto* item = reinterpret_cast<TMenuItem*>(mis->itemData);
       ScopedGetDC screen(nullptr);
-      ScopedGdiObj<HFONT> font(CreateMenuFont());
+      ScopedGdiObj<HFONT> font(CreateMenuFont(g_openDpi));
       ScopedSelectObject selectFont(screen, font);
       int width = 0, height = 0;
-      DefaultMeasure(screen, *item, width, height);
+      DefaultMeasure(screen, *item, g_openDpi, width, height);
       if (item->OnMeasureItem)
         Application.Guard([&] { item->OnMeasureItem(item, screen, width, height); });
       mis->itemWidth = static_cast<UINT>(width > 0 ? width : 0);
@@ -119,12 +169,12 @@ LRESULT CALLBACK TPopupMenu::OwnerWndProc(HWND hwnd, UINT msg, WPARAM wParam, LP
       auto* item = reinterpret_cast<TMenuItem*>(dis->itemData);
       const bool selected = (dis->itemState & ODS_SELECTED) != 0;
       const int saved = SaveDC(dis->hDC);
-      ScopedGdiObj<HFONT> font(CreateMenuFont());
+      ScopedGdiObj<HFONT> font(CreateMenuFont(g_openDpi));
       SelectObject(dis->hDC, font);
       if (item->OnDrawItem)
         Application.Guard([&] { item->OnDrawItem(item, dis->hDC, dis->rcItem, selected); });
       else
-        DefaultDraw(dis->hDC, *item, dis->rcItem, selected);
+        DefaultDraw(dis->hDC, *item, g_openDpi, dis->rcItem, selected);
       RestoreDC(dis->hDC, saved);  // puts the system's font back before ours is deleted
       return TRUE;
     }
@@ -170,6 +220,10 @@ TMenuItem* TPopupMenu::Track(int x, int y) {
   HWND fore = GetForegroundWindow();
   if (!fore || GetWindowThreadProcessId(fore, nullptr) != GetCurrentThreadId())
     SetForegroundWindow(owner);
+  // Measured and drawn for the screen it opens on.
+  const POINT at = {x, y};
+  dpi_ = MonitorDpi(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST));
+  g_openDpi = dpi_;
   open_ = true;
   UINT chosen = static_cast<UINT>(TrackPopupMenu(
       menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, x, y, 0,

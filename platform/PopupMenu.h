@@ -7,6 +7,10 @@
 // WM_MEASUREITEM and WM_DRAWITEM into the entries' OnMeasureItem and OnDrawItem handlers; an
 // entry without a handler gets a plain default.
 //
+// Owner-drawn entries are measured and drawn for the DPI of the screen the menu opens on (Dpi()):
+// the menu font of that DPI is selected for the handlers, and the default sizes (written in
+// 96-DPI units) are scaled to it.
+//
 // Captions are used as they are: no hot keys are ever added ("automatic hot keys off"), and "-"
 // makes a separator. An entry is owner-drawn when its menu's OwnerDraw is set.
 //
@@ -16,6 +20,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -93,6 +98,8 @@ class TPopupMenu {
   // The same without running OnClick: the caller decides what happens before the click.
   TMenuItem* Track(int x, int y);
   bool IsOpen() const { return open_; }
+  // The DPI the menu was last opened at (that of the screen under its corner); 96 before.
+  uint32_t Dpi() const { return dpi_; }
 
   // Runs when the menu is about to show, before it is built.
   std::function<void(TPopupMenu* Sender)> OnPopup;
@@ -105,7 +112,10 @@ class TPopupMenu {
 
   std::vector<std::unique_ptr<TMenuItem>> items_;
   bool open_ = false;
+  uint32_t dpi_ = 96;
 };
 
-// The menu font of the system (for default measuring and drawing): a new font the caller owns.
+// The system's menu font for `dpi` (SystemParametersInfoForDpi where the system has it, else the
+// system's own scaled to it): a new font the caller owns. Without a DPI: the system's DPI.
+HFONT CreateMenuFont(uint32_t dpi);
 HFONT CreateMenuFont();
