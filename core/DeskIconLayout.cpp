@@ -19,12 +19,15 @@ int32_t Clamp32(int64_t value) {
 
 }  // namespace
 
-TIconCaptionMetrics CaptionMetricsFromFont(int32_t fontWidth, int32_t fontHeight) {
+TIconCaptionMetrics CaptionMetricsFromFont(int32_t fontWidth, int32_t fontHeight,
+                                           uint32_t fontDpi, uint32_t dpi) {
   TIconCaptionMetrics m;
   m.CharWidth = Clamp32(std::llabs(static_cast<int64_t>(fontWidth)));
   m.CharHeight = Clamp32(std::llabs(static_cast<int64_t>(fontHeight)));
   if (m.CharWidth == 0) m.CharWidth = m.CharHeight;
   if (m.CharHeight == 0) m.CharHeight = m.CharWidth;
+  m.CharWidth = ScaleBetweenDpi(m.CharWidth, fontDpi, dpi);
+  m.CharHeight = ScaleBetweenDpi(m.CharHeight, fontDpi, dpi);
   return m;
 }
 

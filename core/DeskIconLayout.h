@@ -28,7 +28,11 @@ TIconCaptionMetrics DefaultCaptionMetrics(uint32_t dpi);
 
 // From the icon-title font's width and height (LOGFONT lfWidth, lfHeight, either sign): their
 // absolute values; when exactly one of them is 0 it takes the other's value.
-TIconCaptionMetrics CaptionMetricsFromFont(int32_t fontWidth, int32_t fontHeight);
+// fontDpi: the DPI the font's measures were given for; dpi: the DPI they are wanted at (the
+// magnitudes are scaled, so -11 at 96 DPI is 17 at 144, as 11 is).
+TIconCaptionMetrics CaptionMetricsFromFont(int32_t fontWidth, int32_t fontHeight,
+                                           uint32_t fontDpi = kDefaultDpi,
+                                           uint32_t dpi = kDefaultDpi);
 
 // The animation's square in screen pixels: a side of at most the frame size (48 at 96 DPI,
 // DeskIconFrameSize), 0 when the item leaves no room.

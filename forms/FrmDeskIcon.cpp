@@ -34,9 +34,7 @@ TIconCaptionMetrics ReadCaptionMetrics(uint32_t dpi) {
     return CaptionMetricsFromFont(metrics.lfFont.lfWidth, metrics.lfFont.lfHeight);
   if (!SystemParametersInfoW(SPI_GETICONMETRICS, sizeof(metrics), &metrics, 0))
     return DefaultCaptionMetrics(dpi);
-  const uint32_t from = SystemDpi();
-  return CaptionMetricsFromFont(ScaleBetweenDpi(metrics.lfFont.lfWidth, from, dpi),
-                                ScaleBetweenDpi(metrics.lfFont.lfHeight, from, dpi));
+  return CaptionMetricsFromFont(metrics.lfFont.lfWidth, metrics.lfFont.lfHeight, SystemDpi(), dpi);
 }
 
 }  // namespace

@@ -169,3 +169,20 @@ TEST(DeskIconLayout, TipOffsetAndButtonScaleWithTheShortcutsMonitor) {
   for (const Case& c : cases)
     EXPECT_EQ(InDeskTipButton(c.x, c.y, c.dpi), c.inside) << c.dpi << ": " << c.x << "," << c.y;
 }
+
+// Older systems give the icon-title font only at the DPI they report to the program: its measures
+// are scaled from there by magnitude (a negative height rounds like the positive one).
+TEST(DeskIconLayout, CaptionMetricsScaleFromTheFontsDpiToTheShortcuts) {
+  struct Case {
+    int32_t w, h;
+    uint32_t fontDpi, dpi;
+    int32_t outW, outH;
+  } cases[] = {{0, -11, 96, 144, 17, 17},  {0, -17, 144, 144, 17, 17}, {6, -13, 96, 192, 12, 26},
+               {0, -11, 96, 120, 14, 14},  {0, -17, 144, 96, 11, 11},  {0, 0, 96, 144, 0, 0},
+               {0, INT32_MIN, 96, 192, INT32_MAX, INT32_MAX}};
+  for (const Case& c : cases) {
+    const TIconCaptionMetrics m = CaptionMetricsFromFont(c.w, c.h, c.fontDpi, c.dpi);
+    EXPECT_EQ(m.CharWidth, c.outW) << c.h << " at " << c.fontDpi << " for " << c.dpi;
+    EXPECT_EQ(m.CharHeight, c.outH) << c.h << " at " << c.fontDpi << " for " << c.dpi;
+  }
+}

@@ -245,6 +245,11 @@ TEST_F(DpiDeskIcon, MonitorScaleChangeReadsAgainAndLooksAsAStartThere) {
   icon->monitorDpi = 96;   // the shortcut's monitor at 100 %
   icon->tmr1Timer();
   EXPECT_EQ(icon->IconDpi(), 96u);
+  // The caption font measured for the shortcut's monitor, not for the system's DPI.
+  EXPECT_LT(icon->CaptionMetrics.CharHeight, fresh->CaptionMetrics.CharHeight);
+  EXPECT_LE(std::abs(icon->CaptionMetrics.CharHeight -
+                     ScaleBetweenDpi(fresh->CaptionMetrics.CharHeight, dpi, 96)),
+            1);
   EXPECT_EQ(icon->Surface().Info.bmiHeader.biWidth, icon->Surface().Info.bmiHeader.biHeight);
   EXPECT_LE(icon->Surface().Info.bmiHeader.biWidth, 48);
 
