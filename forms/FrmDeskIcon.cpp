@@ -2,8 +2,10 @@
 
 #include <memory>
 
-#include "platform/SysUtils.h"
 #include "platform/Application.h"
+#include "platform/Dpi.h"
+#include "platform/SysUtils.h"
+#include "ui/SkinScaled.h"
 
 TFFrmDeskIcon* FFrmDeskIcon = nullptr;
 
@@ -17,14 +19,22 @@ const int kFrameCount = 6;
 
 const UINT kBottomFlags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOREDRAW | SWP_NOACTIVATE;
 
-// The desktop icons' caption font measures; 12 and 12 when the system cannot tell.
-TIconCaptionMetrics ReadCaptionMetrics() {
+using SystemParametersInfoForDpiFn = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
+
+// The desktop icons' caption font measures in the pixels of `dpi`; 12 and 12 (at 96 DPI, scaled)
+// when the system cannot tell. SystemParametersInfoForDpi came with Windows 10 1607; before it
+// the answer is in the pixels of the DPI the system reports to this process, scaled from there.
+TIconCaptionMetrics ReadCaptionMetrics(uint32_t dpi) {
   ICONMETRICSW metrics = {};
   static_assert(sizeof(ICONMETRICSW) == 108, "the icon metrics record is 108 bytes");
   metrics.cbSize = sizeof(metrics);
+  static const auto forDpi = reinterpret_cast<SystemParametersInfoForDpiFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "SystemParametersInfoForDpi")));
+  if (forDpi && forDpi(SPI_GETICONMETRICS, sizeof(metrics), &metrics, 0, dpi))
+    return CaptionMetricsFromFont(metrics.lfFont.lfWidth, metrics.lfFont.lfHeight);
   if (!SystemParametersInfoW(SPI_GETICONMETRICS, sizeof(metrics), &metrics, 0))
-    return TIconCaptionMetrics();
-  return CaptionMetricsFromFont(metrics.lfFont.lfWidth, metrics.lfFont.lfHeight);
+    return DefaultCaptionMetrics(dpi);
+  return CaptionMetricsFromFont(metrics.lfFont.lfWidth, metrics.lfFont.lfHeight, SystemDpi(), dpi);
 }
 
 }  // namespace
@@ -34,6 +44,11 @@ TRect ClientRectToScreen(HWND window, const TRect& r) {
   ClientToScreen(window, &origin);
   const int dx = origin.x - r.Left, dy = origin.y - r.Top;
   return TRect{r.Left + dx, r.Top + dy, r.Right + dx, r.Bottom + dy};
+}
+
+uint32_t DeskShortcutDpi(const TRect& r) {
+  const POINT centre = {r.Left + r.Width() / 2, r.Top + r.Height() / 2};
+  return MonitorDpi(MonitorFromPoint(centre, MONITOR_DEFAULTTONEAREST));
 }
 
 void ShowOnDesktop(TForm& form) {
@@ -46,6 +61,7 @@ TFFrmDeskIcon::TFFrmDeskIcon() : TForm(L"TFFrmDeskIcon"), tmr1(this) {
   StartOwnExecutable = [](const std::wstring& parameters) {
     return RunOwnExecutable(parameters);
   };
+  ShortcutDpi = DeskShortcutDpi;
 }
 
 void TFFrmDeskIcon::CreateParams(TCreateParams& params) {
@@ -69,11 +85,9 @@ void TFFrmDeskIcon::FormCreate() {
 
   // 1. Caption (other processes find this window by class and title).
   SetCaption(kTitle);
-  // 2. The caption font decides how much of the item its caption takes.
-  CaptionMetrics = ReadCaptionMetrics();
-  // 3. The six frames, loaded once.
-  for (int i = 0; i < kFrameCount; i++)
-    LoadSkinImage(MAKEINTRESOURCEW(i + 1), RT_RCDATA, frames_[i]);
+  // 2.-3. The caption font decides how much of the item its caption takes; the six frames. Both
+  //       for this window's DPI until the shortcut is found (then for its monitor's).
+  TakeDpi(Dpi());
   FrameNumber = 1;
   // 4. Per-pixel alpha.
   SetWindowLongW(Handle(), GWL_EXSTYLE, GetWindowLongW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
@@ -93,6 +107,21 @@ void TFFrmDeskIcon::FormClose(TCloseAction& /*action*/) {
 }
 
 void TFFrmDeskIcon::FormShow() { ShowOnDesktop(*this); }
+
+void TFFrmDeskIcon::TakeDpi(uint32_t dpi) {
+  if (dpi == iconDpi_) return;
+  iconDpi_ = dpi;
+  CaptionMetrics = ReadCaptionMetrics(dpi);
+  for (int i = 0; i < kFrameCount; i++)
+    frames_[i] = LoadSkinImageForDpi(MAKEINTRESOURCEW(i + 1), static_cast<int32_t>(dpi));
+}
+
+void TFFrmDeskIcon::FormDpiChanged(uint32_t /*oldDpi*/, const RECT& /*suggested*/) {
+  // The place comes from the shortcut, not from the suggested rectangle: read the measures and
+  // frames again for the shortcut's monitor and lay the square over it at once.
+  iconDpi_ = 0;
+  tmr1Timer();
+}
 
 void TFFrmDeskIcon::tmr1Timer() {
   // 1. The shell's list has gone (the shell ended or restarted): the program ends.
@@ -116,10 +145,12 @@ void TFFrmDeskIcon::tmr1Timer() {
   }
   // 4. Found.
   tmr1Tag = 0;
-  // 5.-9. The square over the icon part of the item, in screen pixels.
-  const TDeskIconPlacement place =
-      PlaceDeskIcon(ClientRectToScreen(DesktopListView, item), captionWidth, CaptionMetrics);
-  // 10. The next frame: 2, 3, ... 6, 1, 2, ...
+  // 5.-9. The square over the icon part of the item, in screen pixels: the list's rectangle is
+  //       physical already, as are the caption measures of its monitor's DPI.
+  item = ClientRectToScreen(DesktopListView, item);
+  TakeDpi(ShortcutDpi(item));
+  const TDeskIconPlacement place = PlaceDeskIcon(item, captionWidth, CaptionMetrics, iconDpi_);
+  // 10. The next frame: 2, 3, ... 6, 1, 2, ... (drawn for that DPI: 48 x 48 at 96)
   FrameNumber = FrameNumber % kFrameCount + 1;
   surface_.Image = frames_[FrameNumber - 1];
   // 11. At the bottom of the z-order, never activated.

@@ -16,7 +16,8 @@
 //   "slow MS"         questions from other threads wait MS before the list answers (a hung shell)
 //   "closelist"       the list window goes away (the shell restarts)
 //   "bottom"          the window stays at the bottom of the z-order, as the real desktop does
-//   "icons"           the items show the system's application icon (for pictures)
+//   "icons"           the items show the system's application icon at the system's icon size
+//                     (32 x 32 at 96 DPI, 48 x 48 at 144, as a shell's desktop does; for pictures)
 // Leading "/cmd:" arguments run such commands once the items are in place.
 #include <windows.h>
 #include <commctrl.h>
@@ -94,8 +95,10 @@ bool RunCommand(const std::wstring& command) {
     return true;
   }
   if (verb == L"icons") {
-    HIMAGELIST images = ImageList_Create(32, 32, ILC_COLOR32 | ILC_MASK, 1, 1);
-    ImageList_AddIcon(images, LoadIconW(nullptr, IDI_APPLICATION));
+    const int side = GetSystemMetrics(SM_CXICON);
+    HIMAGELIST images = ImageList_Create(side, side, ILC_COLOR32 | ILC_MASK, 1, 1);
+    ImageList_AddIcon(images, static_cast<HICON>(LoadImageW(nullptr, IDI_APPLICATION, IMAGE_ICON,
+                                                            side, side, LR_SHARED)));
     SendMessageW(g_list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
     return true;
   }
