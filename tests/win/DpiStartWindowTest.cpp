@@ -12,12 +12,14 @@
 #include "platform/Application.h"
 #include "platform/ScopedWin.h"
 #include "platform/ScriptedWebEngine.h"
+#include "platform/WebBrowser.h"
 #include "TestSupport.h"
 #include "ui/SkinScaled.h"
 #include "ui/stdUISkin.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,8 +223,18 @@ class StartWindowAtDpi : public testing::Test {
     main_.PlaceLogin();
     Settle();
   }
+  // The hidden statistics page, as the window makes it once it is up (without loading it).
+  void MakeStatisticsPage() { main_.embdwb1 = std::make_unique<TWebBrowser>(main_.Handle()); }
   void ExpectGeometryAt(uint32_t dpi) {
     SCOPED_TRACE(testing::Message() << "at " << dpi << " DPI");
+    if (main_.embdwb1) {
+      // 89 x 41 at (40, -56), edge by edge.
+      const TRect page = DpiScale(TRect{40, -56, 129, -15}, dpi);
+      EXPECT_EQ(main_.embdwb1->Left(), page.Left);
+      EXPECT_EQ(main_.embdwb1->Top(), page.Top);
+      EXPECT_EQ(main_.embdwb1->Width(), page.Width());
+      EXPECT_EQ(main_.embdwb1->Height(), page.Height());
+    }
     EXPECT_EQ(main_.Dpi(), dpi);
     EXPECT_EQ(main_.Width(), DpiScale(1055, dpi));
     EXPECT_EQ(main_.Height(), DpiScale(588, dpi));
@@ -307,6 +319,8 @@ TEST_F(StartWindowAtDpi, ChangeTo144AndBackShowsWhatAStartAtEachShows) {
   if (TestDpi() != 96) GTEST_SKIP() << "the start at 96 DPI";
   login_.Show();
   PlaceOverlay();
+  MakeStatisticsPage();
+  main_.embdwb1->SetBounds(40, -56, 89, 41);
   ExpectGeometryAt(96);
   const TShot fresh = StartWindowShot();
   ASSERT_EQ(fresh.Width, 1055);
@@ -427,6 +441,7 @@ TEST_F(DpiStartWindow, ChangeTo96AndBackShowsWhatAStartAtEachShows) {
     EXPECT_EQ(FirstDifference(fresh, Golden(L"start-window-144", fresh)), "");
   }
 
+  MakeStatisticsPage();
   ChangeDpi(96);
   ExpectGeometryAt(96);
   EXPECT_EQ(SendMessageW(main_.Handle(), WM_GETICON, ICON_BIG, 0), 0) << "the class icon at 96";
