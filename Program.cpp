@@ -16,6 +16,7 @@
 #include "forms/FrmMain.h"
 #include "forms/FrmUpdate.h"
 #include "platform/Application.h"
+#include "platform/DpiAwareness.h"
 #include "platform/ScopedWin.h"
 #include "platform/SystemDlls.h"
 #include "ui/stdUISkin.h"
@@ -102,6 +103,8 @@ void RunLauncher(ScopedOleInit& ole) {
 }  // namespace
 
 int LauncherMain() {
+  // Before any window: the manifest asks for it, this covers systems and hosts that skip it.
+  MakeProcessDpiAware();
   // Started as late as possible: before the first form in the desktop-icon modes and for the
   // portal page, after the start window has appeared in the launcher mode (RunLauncher).
   ScopedOleInit ole(ScopedOleInit::later);

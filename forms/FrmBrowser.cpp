@@ -124,7 +124,7 @@ void TFFrmBrowser::FormCreate() {
   TrayIcon.Owner = Handle();
   TrayIcon.Id = 0;
   TrayIcon.CallbackMessage = WM_NOTIFYICON;
-  TrayIcon.Icon = LoadIconW(GetModuleHandleW(nullptr), L"MAINICON");
+  // TrayIcon.Icon stays null: the application icon at the size for the window's DPI.
   TrayIcon.Tip = L"点击打开KelmoOrvane登陆器";
   BossKey.TrayIcon = &TrayIcon;
   BossKey.Register(Handle());  // taken by another program: the launcher goes on without it

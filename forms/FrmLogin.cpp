@@ -58,9 +58,8 @@ void TFFrmLogin::FormCreate() {
   // 2. Layered, outside every screen, the page filling the window.
   SetWindowLongPtrW(Handle(), GWL_EXSTYLE,
                     GetWindowLongPtrW(Handle(), GWL_EXSTYLE) | WS_EX_LAYERED);
-  SetBounds(-kWidth, -kHeight, kWidth, kHeight);
   embdwb1 = std::make_unique<TWebBrowser>(Handle());
-  embdwb1->SetBounds(0, 0, kWidth, kHeight);
+  FitToDpi();
   embdwb1->DisableCtrlN = true;
   embdwb1->DisabledContextMenus = kDisabledMenus;
   embdwb1->SetSilent(true);
@@ -88,6 +87,22 @@ void TFFrmLogin::FormCreate() {
   tmr1.SetInterval(kTimerInterval);
   tmr1.OnTimer = [this] { tmr1Timer(); };
   tmr1.SetEnabled(true);
+}
+
+TSize TFFrmLogin::SizeAt(uint32_t dpi) { return DpiScale(TSize{kWidth, kHeight}, dpi); }
+
+void TFFrmLogin::FitToDpi() {
+  const TSize size = SizeAt(Dpi());
+  if (Placed)
+    SetSize(size.Width, size.Height);
+  else
+    SetBounds(-size.Width, -size.Height, size.Width, size.Height);
+  embdwb1->SetBounds(0, 0, size.Width, size.Height);
+}
+
+void TFFrmLogin::FormDpiChanged(uint32_t /*oldDpi*/, const RECT& /*suggested*/) {
+  FitToDpi();
+  if (Placed && Visible() && FFrmMain) FFrmMain->PlaceLogin();
 }
 
 LRESULT TFFrmLogin::WndProc(UINT msg, WPARAM wParam, LPARAM lParam) {

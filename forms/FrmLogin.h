@@ -1,7 +1,7 @@
 // The login overlay: the portal's start page (a second account: the login page) laid exactly over
 // the start window's framed area, and the page's only channel to the launcher.
 //
-// The overlay is a borderless 730 x 320 window owned by the start window, layered with the colour
+// The overlay is a borderless 730 x 320 window (96-DPI units, scaled to its DPI) owned by the start window, layered with the colour
 // key 0xFEFEFE (also its window colour): page pixels of exactly that colour show the start
 // window's picture. It loads StartUrl off screen at (-730, -320) and is moved over the framed area
 // on the second 500 ms tick after the page first completed, so the page is never seen half-built.
@@ -13,6 +13,7 @@
 // another launcher (a second account, core/InstanceMessages.h) or opened here as a locked tab.
 #pragma once
 
+#include "core/Dpi.h"
 #include "platform/Form.h"
 #include "platform/Timer.h"
 #include "platform/WebBrowser.h"
@@ -26,6 +27,9 @@ class TFFrmLogin : public TForm {
  public:
   TFFrmLogin();
   ~TFFrmLogin() override;
+
+  // The overlay's size for a DPI: 730 x 320 at 96.
+  static TSize SizeAt(uint32_t dpi);
 
   // Set once the overlay has been moved over the start window's framed area; from then on it
   // follows the start window when that moves.
@@ -58,8 +62,13 @@ class TFFrmLogin : public TForm {
   void CreateParams(TCreateParams& params) override;
   void FormCreate() override;
   LRESULT WndProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Takes the size for the new DPI (the start window tells it when its own DPI changes); the
+  // place stays the start window's business: off screen until placed, else placed anew.
+  void FormDpiChanged(uint32_t oldDpi, const RECT& suggested) override;
 
  private:
+  void FitToDpi();  // the window and its page at the size for Dpi()
+
   bool retried_ = false;   // a reload after an error has happened (LastRetryTick is meaningful)
   bool waiting_ = false;   // inside RetryWait: further errors meanwhile are left to that reload
 };

@@ -4,6 +4,8 @@
 #include <exception>
 #include <vector>
 
+#include "platform/AppIcon.h"
+#include "platform/Dpi.h"
 #include "platform/SystemDlls.h"
 
 namespace {
@@ -70,7 +72,8 @@ bool TTrayIcon::Notify(DWORD op) {
   if (op != NIM_DELETE) {
     data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
     data.uCallbackMessage = CallbackMessage;
-    data.hIcon = Icon;
+    data.hIcon = Icon ? Icon
+                      : AppIconForDpi(TAppIconKind::Small, dpi_ ? dpi_ : WindowDpi(Owner));
     lstrcpynW(data.szTip, Tip.c_str(), static_cast<int>(sizeof(data.szTip) / sizeof(wchar_t)));
   }
   return g_shellNotifyIcon(op, &data) != FALSE;
@@ -108,6 +111,11 @@ bool TTrayIcon::HandleMessage(UINT msg, WPARAM wParam) {
   }
   if (msg == WM_ENDSESSION) {
     if (wParam) Remove();
+    return true;
+  }
+  if (msg == WM_DPICHANGED) {
+    dpi_ = LOWORD(wParam);
+    if (present_ && !Icon) Notify(NIM_MODIFY);
     return true;
   }
   return false;

@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <cstdint>
 #include <string>
 
 class TTrayIcon {
@@ -28,7 +29,9 @@ class TTrayIcon {
   HWND Owner = nullptr;        // not owned: receives CallbackMessage
   UINT Id = 0;
   UINT CallbackMessage = 0;
-  HICON Icon = nullptr;        // not owned (a shared icon)
+  // Not owned (a shared icon). Null: the application icon at the small-icon size of the owner's
+  // DPI (platform/AppIcon.h), taken anew when the owner's DPI changes.
+  HICON Icon = nullptr;
   std::wstring Tip;            // at most 127 characters are shown
 
   // Adds the icon (NIM_ADD with message, icon and tip), a second time after a refusal (with a
@@ -42,6 +45,7 @@ class TTrayIcon {
   // Give every message of the owner window here first. TaskbarCreated re-adds a present icon
   // (as Add does: when the new shell refuses it twice, the icon is no longer present);
   // WM_ENDSESSION (the session ends, the process is ended without cleaning up) removes it.
+  // WM_DPICHANGED gives a present application icon the size of the new DPI (NIM_MODIFY).
   // Returns true when the message was one of them; the caller still handles it normally.
   bool HandleMessage(UINT msg, WPARAM wParam);
 
@@ -59,4 +63,5 @@ class TTrayIcon {
   bool Notify(DWORD op);
 
   bool present_ = false;
+  uint32_t dpi_ = 0;  // the owner's DPI as WM_DPICHANGED last gave it; 0: ask the owner window
 };

@@ -2,6 +2,7 @@
 # Retakes every picture the README and docs/ show, under Wine on private virtual displays, by
 # running the picture scripts one after the other (each starts and ends its own display):
 #   docs/start-window.png                       the launcher itself, as tools/run.sh starts it
+#   docs/start-window-150.png                   the same at 150 % (144 DPI, a 2560 x 1600 display)
 #   docs/gallery.png                            tools/gallery.sh
 #   docs/toolbar-hover.png, toolbar-menu.png    tools/toolbar_demo/shots.sh
 #   docs/game-window.png, fullscreen-bar.png,
@@ -46,6 +47,30 @@ echo "== the start window"
   # The 1055 x 588 window stands at the centre of the 1280 x 800 display; 10 pixels round it.
   import -window root -crop 1075x608+102+96 +repage docs/start-window.png
   echo "docs/start-window.png"
+)
+
+echo "== the start window at 150 %"
+(
+  make_dpi_prefixes "$winbuild"
+  export WINEPREFIX="$PWD/$winbuild/wineprefix-dpi144"
+  portal_pid=
+  if ! (exec 3<>/dev/tcp/127.0.0.1/18080) 2>/dev/null; then
+    python3 tools/demo_portal.py --port 18080 >/dev/null 2>&1 &
+    portal_pid=$!
+  fi
+  source tools/xvfb.sh
+  start_dpi_xvfb
+  export DISPLAY="$LAUNCHER_DPI_DISPLAY"
+  forget_launcher_placement
+  "$WINE_LOADER_BIN" "$winbuild/OrvaneLauncher.exe" >/dev/null 2>&1 &
+  app=$!
+  trap 'kill $app 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true; stop_xvfb;
+        [[ -n "$portal_pid" ]] && kill $portal_pid 2>/dev/null || true' EXIT
+  sleep 6
+  # The 1583 x 882 window stands at the centre of the 2560 x 1600 display; 15 pixels round it
+  # (10 at 100 %).
+  import -window root -crop 1613x912+473+344 +repage docs/start-window-150.png
+  echo "docs/start-window-150.png"
 )
 
 for script in tools/gallery.sh tools/toolbar_demo/shots.sh tools/gamewindow/shots.sh \

@@ -72,9 +72,12 @@ bash tools/check-reproducible.sh build/win32 2>&1 | tee build/reproducible.log |
   { status=1; repro=FAILED; }
 ctest --test-dir build/native -j"$jobs" --output-on-failure 2>&1 | tee build/native-ctest.log || status=1
 ctest --test-dir "$winbuild" --output-on-failure 2>&1 | tee build/win-ctest.log || status=1
-# The smoke once more in a plain Wine prefix, as a newcomer's Wine makes it (no font set-up).
-smoke=passed
+# The smoke once more in a plain Wine prefix, as a newcomer's Wine makes it (no font set-up), at
+# 96 DPI and at 144 (a plain prefix of its own, on the large display).
+smoke=passed smoke144=passed
 bash tools/plain-prefix-smoke.sh "$winbuild" 2>&1 | tee build/plain-smoke.log || { status=1; smoke=FAILED; }
+bash tools/plain-prefix-smoke.sh "$winbuild" 144 2>&1 | tee build/plain-smoke-144.log ||
+  { status=1; smoke144=FAILED; }
 read -r np nf ns < <(summary build/native-ctest.log)
 read -r wp wf ws < <(summary build/win-ctest.log)
 echo
@@ -82,10 +85,14 @@ echo "native: $np passed, $nf failed, $ns skipped;" \
      "windows (under Wine, $WINE_ARCH): $wp passed, $wf failed, $ws skipped"
 grep -h '\*\*\*Skipped' build/native-ctest.log build/win-ctest.log 2>/dev/null | sed -n 's/^.*Test *#[0-9]*: \([^ ]*\).*/  skipped: \1/p' || true
 echo "smoke in a plain Wine prefix (tools/plain-prefix-smoke.sh): $smoke"
+echo "smoke in a plain Wine prefix at 144 DPI (tools/plain-prefix-smoke.sh BUILD 144): $smoke144"
 echo "reproducible build (tools/check-reproducible.sh): $repro"
-# The plain-prefix smoke and the reproducible build count as one more test each in the closing line.
+# The plain-prefix smokes and the reproducible build count as one more test each in the closing
+# line.
 sp=0 sf=0
-if [[ "$smoke" == passed ]]; then sp=1; else sf=1; fi
+for result in "$smoke" "$smoke144"; do
+  if [[ "$result" == passed ]]; then sp=$((sp + 1)); else sf=$((sf + 1)); fi
+done
 if [[ "$repro" == passed ]]; then sp=$((sp + 1)); else sf=$((sf + 1)); fi
 echo "$((np + wp + sp)) passed, $((nf + wf + sf)) failed, $((ns + ws)) skipped"
 exit $status

@@ -13,9 +13,11 @@
 
 #include "FakeDesktopClient.h"
 #include "TestSupport.h"
+#include "core/Dpi.h"
 #include "core/HandOver.h"
 #include "forms/FrmBrowser.h"
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "ui/stdUIFont.h"
 #include "ui/stdUIGraphics.h"
 #include "ui/stdUIToolbar.h"
@@ -181,6 +183,12 @@ TEST_F(Smoke, StartWindowShowsItsPictureAndAnswers) {
   ASSERT_NE(launcher.WaitForWindow(L"TFFrmDeleteCache", 15000), nullptr);
   PumpFor(500);
   EXPECT_TRUE(Answers(start));
+  // The picture drawn for the prefix's DPI decides the size (1055 x 588 at 96).
+  const uint32_t dpi = SystemDpi();
+  printf("display scaling: %u DPI\n", static_cast<unsigned>(dpi));
+  const RECT shown = ScreenRectOf(start);
+  EXPECT_EQ(shown.right - shown.left, DpiScale(1055, dpi));
+  EXPECT_EQ(shown.bottom - shown.top, DpiScale(588, dpi));
   // A layered window: read from the screen.
   EXPECT_GE(ColoursIn(nullptr, ScreenRectOf(start)), 16u);
   Shot(start, L"start-window");
