@@ -1,7 +1,6 @@
 #include "ui/SkinScaled.h"
 
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <string>
 #include <utility>
@@ -10,12 +9,13 @@
 #include "core/IntText.h"
 #include "core/SkinScale.h"
 #include "platform/ScopedWin.h"
+#include "platform/Threads.h"
 #include "ui/AreaScale.h"
 
 namespace {
 
 struct TScaledStore {
-  std::mutex Lock;
+  TLock Lock;
   // By picture and size; a few dozen at most (the skin's pictures at the DPIs of the monitors).
   std::vector<std::pair<std::wstring, TGPImage>> Kept;
   size_t Made = 0;
@@ -127,7 +127,7 @@ TSkinPictureForDpi LoadSkinPictureForDpi(const wchar_t* name, int32_t dpi) {
     out.Scaled = true;
 
     TScaledStore& store = Store();
-    std::lock_guard<std::mutex> hold(store.Lock);
+    TLockHold hold(store.Lock);
     for (const auto& kept : store.Kept)
       if (kept.first == key) {
         out.Image = kept.second;
@@ -155,13 +155,13 @@ TSkinPictureForDpi LoadSkinPictureForDpi(const wchar_t* name, int32_t dpi) {
 
 size_t ScaledSkinPicturesMade() {
   TScaledStore& store = Store();
-  std::lock_guard<std::mutex> hold(store.Lock);
+  TLockHold hold(store.Lock);
   return store.Made;
 }
 
 void FreeScaledSkinPictures() {
   TScaledStore& store = Store();
-  std::lock_guard<std::mutex> hold(store.Lock);
+  TLockHold hold(store.Lock);
   store.Kept.clear();
 }
 
