@@ -1,5 +1,7 @@
 #include "core/PageZoom.h"
 
+#include "core/Dpi.h"
+
 namespace {
 int Clamp(int v) { return v < kZoomMin ? kZoomMin : (v > kZoomMax ? kZoomMax : v); }
 }  // namespace
@@ -29,4 +31,8 @@ int WheelNotches(int& pending, int delta) {
   const int notches = pending / kNotch;
   pending -= notches * kNotch;
   return notches;
+}
+
+int OpticalZoomFor(int zoom, uint32_t windowDpi, uint32_t systemDpi) {
+  return ScaleBetweenDpi(zoom, systemDpi, windowDpi);
 }

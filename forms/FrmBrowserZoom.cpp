@@ -3,6 +3,8 @@
 // page keeps it) and is asked for again when the page's document is loaded anew (F5), since a
 // new document starts at 100 %. The control's optical zoom does the work; a control that refuses
 // it (or has no HTML engine) leaves the page as it is and the tab still remembers the zoom.
+// The zoom is the player's factor on top of the display's: the control scales pages for the DPI
+// by itself (TWebBrowser::HostInfoFlags), so 100 % is a page drawn for the screen's scale.
 #include "forms/FrmBrowser.h"
 
 #include "core/PageZoom.h"
@@ -45,7 +47,7 @@ void TFFrmBrowser::SetActivePageZoom(int percent) {
 void TFFrmBrowser::TabSetDocumentComplete(int ItemIndex, TStdEmBrowser* ASender,
                                           IDispatch* pDisp) {
   TStdEmBrowser* page = TabSet->GetPage(ItemIndex);
-  if (!page || page != ASender || page->Zoom() == kZoomDefault || !page->IsTopLevel(pDisp))
+  if (!page || page != ASender || page->OpticalZoom() == 100 || !page->IsTopLevel(pDisp))
     return;
   page->ApplyZoom();
 }

@@ -1,7 +1,11 @@
 #include "platform/WebBrowser.h"
 
+#include "core/PageZoom.h"
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "platform/ScopedWin.h"
+
+#include <mshtmhst.h>
 
 #include <vector>
 
@@ -164,7 +168,8 @@ void TWebBrowser::Refresh() {
   engine_->Refresh();
   // The system control raises no DocumentComplete for a reload, so a zoom the page was given is
   // asked for again here (and again by the owner when a new document completes).
-  if (zoom_ != 100) engine_->SetOpticalZoom(zoom_);
+  const int optical = OpticalZoom();
+  if (optical != 100) engine_->SetOpticalZoom(optical);
 }
 void TWebBrowser::Stop() {
   if (attached_) engine_->Stop();
@@ -185,7 +190,12 @@ HRESULT TWebBrowser::SetZoom(int percent) {
   zoom_ = percent;
   return ApplyZoom();
 }
-HRESULT TWebBrowser::ApplyZoom() { return attached_ ? engine_->SetOpticalZoom(zoom_) : E_FAIL; }
+HRESULT TWebBrowser::ApplyZoom() {
+  return attached_ ? engine_->SetOpticalZoom(OpticalZoom()) : E_FAIL;
+}
+int TWebBrowser::OpticalZoom() const {
+  return OpticalZoomFor(zoom_, host_ ? WindowDpi(host_) : SystemDpi(), SystemDpi());
+}
 
 namespace {
 RECT BoundsInParent(HWND wnd) {
@@ -225,6 +235,9 @@ void TWebBrowser::SendToBack() {
 void TWebBrowser::SetUserInterfaceOptions(DWORD flags) {
   uiOptions_ = flags;
   if (attached_) engine_->OptionsChanged();
+}
+DWORD TWebBrowser::HostInfoFlags() const {
+  return uiOptions_ | DOCHOSTUIFLAG_DPI_AWARE;
 }
 void TWebBrowser::SetSilent(bool silent) {
   silent_ = silent;

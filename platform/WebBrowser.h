@@ -108,7 +108,10 @@ class TWebBrowser {
   // The zoom in per cent this page shows (100 until set); SetZoom records it whatever the engine
   // answers and asks the engine for it, and ApplyZoom asks again (a new document starts at 100).
   // Refresh asks for a zoom other than 100 again after the reload has started.
+  // What goes to the engine is OpticalZoom(): the zoom for the DPI of the monitor the page is on
+  // (the control scales for the system's DPI by itself, see HostInfoFlags).
   int Zoom() const { return zoom_; }
+  int OpticalZoom() const;
   HRESULT SetZoom(int percent);
   HRESULT ApplyZoom();
   // True when pDisp is the top-level browser object (a notification of the page itself, not of
@@ -132,6 +135,10 @@ class TWebBrowser {
   // ---- options (read by the engine) --------------------------------------------------------
   DWORD UserInterfaceOptions() const { return uiOptions_; }  // DOCHOSTUIFLAG_* bits
   void SetUserInterfaceOptions(DWORD flags);
+  // The flags the control is given (IDocHostUIHandler::GetHostInfo): the options and always
+  // DOCHOSTUIFLAG_DPI_AWARE, since this program draws at the screen's own pixels; the control
+  // then lays pages out for the DPI instead of showing them small.
+  DWORD HostInfoFlags() const;
   bool Silent() const { return silent_; }
   void SetSilent(bool silent);
   DWORD DisabledContextMenus = 0;  // ContextMenuBit(kind) bits; kAllContextMenus: no menu at all

@@ -432,7 +432,7 @@ STDMETHODIMP TBrowserSite::GetHostInfo(DOCHOSTUIINFO* info) {
   if (!info) return E_POINTER;
   TWebBrowser* b = engine_ ? engine_->browser() : nullptr;
   info->cbSize = sizeof(DOCHOSTUIINFO);
-  info->dwFlags = b ? b->UserInterfaceOptions() : 0;
+  info->dwFlags = b ? b->HostInfoFlags() : DOCHOSTUIFLAG_DPI_AWARE;
   info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
   info->pchHostCss = nullptr;
   info->pchHostNS = nullptr;

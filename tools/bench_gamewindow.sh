@@ -10,19 +10,35 @@
 #  - CPU time of the process with 10 idle tabs (scripted pages) over SECONDS, scaled to 30 s
 #    (target <= 10 ms; no timer may be left running).
 #  - with --long-session first (tools/bench_longsession.sh): the long-session run instead.
-# Usage (after tools/test.sh built everything): bash tools/bench_gamewindow.sh [SECONDS]
+# With --dpi N the program runs in a Wine prefix of its own that reports N DPI (tools/wine-prefix.sh
+# PREFIX N, BUILD/wineprefix-bench-dpiN): the window keeps its 1920x1080 pixels, drawn at that scale.
+# Usage (after tools/test.sh built everything):
+#   bash tools/bench_gamewindow.sh [--dpi N] [--long-session] [SECONDS]
 # (BENCH_STDERR=FILE keeps what the program writes to stderr; BENCH_PERF="perf record -o FILE --"
 # runs the program under a profiler.)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 mode=--bench
+dpi=96
+if [[ ${1:-} == --dpi ]]; then
+  dpi=${2:?--dpi needs a value}
+  shift 2
+fi
+[[ "$dpi" =~ ^[0-9]+$ ]] && (( dpi >= 96 && dpi <= 480 )) || { echo "bad DPI: $dpi" >&2; exit 2; }
 if [[ ${1:-} == --long-session ]]; then mode=$1; shift; fi
 seconds=${1:-10}
 source tools/wine-env.sh
 build=$WINE_BUILD
 build_for_wine GameWindowDemo
-use_wine_prefix "$build"
+if [[ "$dpi" == 96 ]]; then
+  use_wine_prefix "$build"
+else
+  export WINEPREFIX="$PWD/$build/wineprefix-bench-dpi$dpi"
+  if [[ "$WINE_ARCH" == x86_64 ]]; then export WINELOADER="$WINE_LOADER_BIN"; fi
+  bash tools/wine-prefix.sh "$WINEPREFIX" "$dpi"
+fi
+echo "display scaling: $dpi DPI"
 # A Wine server of its own: Wine takes the screen size from the display its server started with.
 wineserver -k >/dev/null 2>&1 || true
 source tools/xvfb.sh  # pin_display_apart

@@ -4,10 +4,21 @@
 # window (tools/bench/ref_layered.cpp). Prints the ratio, the size of the 32-bit product (stripped,
 # every skin inside) and the launcher's private memory as its window shows, half a second and two
 # seconds later, against the reference's.
-# Usage (after tools/test.sh or tools/run.sh built everything): bash tools/bench_startup.sh [RUNS]
+# With --dpi N both run in a Wine prefix of their own that reports N DPI (tools/wine-prefix.sh
+# PREFIX N, BUILD/wineprefix-bench-dpiN) on a 2560x1600 display, and the reference shows the
+# picture the launcher shows there (the 150 % set at 144, the 200 % set at 192, the next larger set
+# scaled to the size for N otherwise).
+# Usage (after tools/test.sh or tools/run.sh built everything):
+#   bash tools/bench_startup.sh [--dpi N] [RUNS]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+dpi=96
+if [[ ${1:-} == --dpi ]]; then
+  dpi=${2:?--dpi needs a value}
+  shift 2
+fi
+[[ "$dpi" =~ ^[0-9]+$ ]] && (( dpi >= 96 && dpi <= 480 )) || { echo "bad DPI: $dpi" >&2; exit 2; }
 runs=${1:-7}
 source tools/wine-env.sh
 build=$WINE_BUILD
@@ -24,9 +35,20 @@ $cxx -O2 -static -mwindows -DUNICODE -D_UNICODE tools/bench/ref_layered.cpp "$ou
   -o "$out/ref_layered.exe" -lgdiplus -lole32
 $cxx -O2 -static -municode -DUNICODE -D_UNICODE tools/bench/probe.cpp -o "$out/probe.exe" -lpsapi
 
-use_wine_prefix "$build"
 source tools/xvfb.sh
-start_xvfb
+if [[ "$dpi" == 96 ]]; then
+  use_wine_prefix "$build"
+  start_xvfb
+else
+  export WINEPREFIX="$PWD/$build/wineprefix-bench-dpi$dpi"
+  if [[ "$WINE_ARCH" == x86_64 ]]; then export WINELOADER="$WINE_LOADER_BIN"; fi
+  wineserver -k >/dev/null 2>&1 || true
+  bash tools/wine-prefix.sh "$WINEPREFIX" "$dpi"
+  # A display large enough for the start window at that scale (2110x1176 at 192 DPI).
+  _xvfb_on_free_display 2560x1600
+  XVFB_PID=$_XVFB_PID
+  export DISPLAY=":$_XVFB_N"
+fi
 pin_display_apart "$XVFB_PID"  # the launcher and the reference alike on another core
 "${BENCH_PIN[@]}" wineserver -p >/dev/null 2>&1 || true
 trap 'wineserver -k >/dev/null 2>&1 || true; stop_xvfb' EXIT
@@ -51,7 +73,7 @@ later_kb=$(awk '$1=="TFFrmMain"{print $11}' <<<"$result")
 ref_later_kb=$(awk '$1=="RefLayered"{print $11}' <<<"$result")
 exe_bytes=$(stat -c %s build/win32/OrvaneLauncher.exe)
 echo
-echo "start window on screen: launcher ${launcher_ms} ms, reference ${ref_ms} ms (median of $runs, $WINE_ARCH build under Wine)"
+echo "start window on screen at $dpi DPI: launcher ${launcher_ms} ms, reference ${ref_ms} ms (median of $runs, $WINE_ARCH build under Wine)"
 awk -v a="$launcher_ms" -v b="$ref_ms" -v c="$launcher_min" -v d="$ref_min" -v p="$pair_ratio" \
   'BEGIN{printf "ratio launcher/reference: %.2f of the medians, %.2f median of the ratios of runs taken in turns, %.2f of the fastest runs (%.1f / %.1f ms) (target <= 1.1)\n", a/b, p, c/d, c, d}'
 awk -v s="$exe_bytes" 'BEGIN{printf "exe size (32-bit product, stripped): %d bytes = %.3f MB (bound 1.5 MB, tools/check-exe.sh)\n", s, s/1000000}'
@@ -60,4 +82,4 @@ awk -v k="$shown_kb" -v r="$ref_shown_kb" \
 awk -v k="$private_kb" -v r="$ref_private_kb" \
   'BEGIN{printf "private memory half a second later (login page and hidden windows built): launcher %.1f MB, reference %.1f MB, ratio %.2f (target <= 1.2)\n", k/1024, r/1024, k/r}'
 awk -v k="$later_kb" -v r="$ref_later_kb" \
-  'BEGIN{printf "private memory two seconds after it showed: launcher %.1f MB, reference %.1f MB, ratio %.2f\n", k/1024, r/1024, k/r}'
+  'BEGIN{printf "private memory two seconds after it showed: launcher %.1f MB, reference %.1f MB, ratio %.2f (target <= 1.0)\n", k/1024, r/1024, k/r}'

@@ -39,3 +39,23 @@ TEST(WheelNotches, WholeNotchesKeepTheRemainderAndDropItOnReversal) {
   EXPECT_EQ(WheelNotches(pending, -32768), -273);
   EXPECT_EQ(pending, -8);
 }
+
+TEST(OpticalZoomFor, ThePlayersZoomOnTheSystemsDpiAndTheDifferenceOnAnotherMonitor) {
+  const struct {
+    int zoom;
+    uint32_t windowDpi, systemDpi;
+    int optical;
+  } cases[] = {
+      // The control scales for the system's DPI itself: the player's zoom goes as it is.
+      {100, 96, 96, 100},  {150, 96, 96, 150},  {100, 144, 144, 100}, {120, 144, 144, 120},
+      {50, 192, 192, 50},  {200, 120, 120, 200},
+      // A window on a monitor of another DPI than the system's.
+      {100, 192, 144, 133}, {100, 144, 96, 150}, {100, 96, 144, 67},  {110, 144, 96, 165},
+      {200, 192, 96, 400},  {50, 96, 192, 25},   {100, 120, 96, 125},
+      // A DPI nobody could read counts as 96.
+      {100, 0, 96, 100},   {100, 144, 0, 150},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(OpticalZoomFor(c.zoom, c.windowDpi, c.systemDpi), c.optical)
+        << c.zoom << " " << c.windowDpi << " " << c.systemDpi;
+}

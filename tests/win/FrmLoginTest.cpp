@@ -8,6 +8,8 @@
 #include "core/HandOver.h"
 #include "platform/Application.h"
 
+#include <mshtmhst.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +70,8 @@ TEST_F(FrmLogin, IsAColourKeyedOverlayOwnedByTheStartWindowLoadingTheStartPage) 
   EXPECT_TRUE(login->embdwb1->DisableCtrlN);
   EXPECT_EQ(login->embdwb1->DisabledContextMenus & ContextMenuBit(2), 0u);  // form controls
   EXPECT_NE(login->embdwb1->DisabledContextMenus & ContextMenuBit(0), 0u);
+  EXPECT_EQ(login->embdwb1->HostInfoFlags(),
+            login->embdwb1->UserInterfaceOptions() | DOCHOSTUIFLAG_DPI_AWARE);
 }
 
 TEST_F(FrmLogin, IsPlacedOnTheSecondTickAfterTheTopLevelPageCompleted) {

@@ -550,3 +550,64 @@ TEST(WebBrowserControl, OpticalZoomIsTakenOrItsRefusalIgnored) {
   }
   EXPECT_EQ(seen, (std::vector<std::wstring>{L"app://after-zoom"}));
 }
+
+// ---- pages at another display scale --------------------------------------------------------
+
+// The control scales pages for the display by itself (the host says it is DPI-aware), so at
+// 120, 144 or 192 DPI the player's zoom goes to it as it is: 110 % is 110, not 110 x 1.5, and a
+// page at 100 % is left alone. Screenshots hold the page at the screen's own pixels.
+class DpiPages : public ScreenshotTest {};
+
+TEST_F(DpiPages, ThePlayersZoomGoesToTheControlAsItIsAtTheSystemsScale) {
+  ASSERT_NE(testsupport::TestDpi(), 96u);
+  AddTab(L"http://game.example/a", L"acc");
+  TStdEmBrowser* page = FFrmBrowser->TabSet->GetPage(0);
+  TScriptedWebEngine* engine = Engine(0);
+  EXPECT_EQ(page->OpticalZoom(), 100);
+  PressCtrlKey(page->Handle(), VK_OEM_PLUS);
+  PressCtrlKey(page->Handle(), VK_OEM_PLUS);
+  Wheel(page->Handle(), -120, true);
+  EXPECT_EQ(engine->zooms, (std::vector<int>{110, 120, 110}));
+  EXPECT_EQ(page->OpticalZoom(), 110);
+  // A new document asks for the zoom again, as it is.
+  engine->RaiseDocumentComplete(L"http://game.example/a");
+  EXPECT_EQ(engine->zooms.back(), 110);
+  PressCtrlKey(page->Handle(), '0');
+  EXPECT_EQ(engine->zooms.back(), 100);
+  const size_t asked = engine->zooms.size();
+  engine->RaiseDocumentComplete(L"http://game.example/a");
+  PostMessageW(hwnd(), WM_KEYDOWN, VK_F5, 1);
+  Pump(10);
+  EXPECT_EQ(engine->zooms.size(), asked) << "a page at 100 % needs nothing at the system's DPI";
+}
+
+TEST_F(DpiPages, F12TakesThePageAtTheScreensOwnPixels) {
+  AddTab(L"http://game.example/a", L"玩家一号");
+  TStdEmBrowser* page = FFrmBrowser->TabSet->GetPage(0);
+  Engine(0)->pattern = true;
+  RECT client{};
+  ASSERT_TRUE(GetClientRect(page->Handle(), &client));
+  const int w = client.right, h = client.bottom;
+  EXPECT_EQ(page->Width(), w);
+  EXPECT_EQ(page->Height(), h);
+  PostMessageW(page->Handle(), WM_KEYDOWN, VK_F12, 1);
+  std::vector<std::wstring> files;
+  for (int i = 0; i < 100 && files.empty(); ++i) {  // a loaded machine may take a while
+    Pump(20);
+    files = FilesIn(Folder(L"玩家一号"));
+  }
+  ASSERT_EQ(files.size(), 1u);
+  Gdiplus::Bitmap shot((Folder(L"玩家一号") + L"\\" + files[0]).c_str());
+  ASSERT_EQ(shot.GetLastStatus(), Gdiplus::Ok);
+  EXPECT_EQ(static_cast<int>(shot.GetWidth()), w);
+  EXPECT_EQ(static_cast<int>(shot.GetHeight()), h);
+  // Each quadrant's edges land where the page has them (a picture scaled after taking it would
+  // blur or move the seams between them).
+  const int mx = w / 2, my = h / 2;
+  const POINT at[8] = {{0, 0}, {mx - 1, my - 1}, {w - 1, 0}, {mx, my - 1},
+                       {0, h - 1}, {mx - 1, my}, {w - 1, h - 1}, {mx, my}};
+  for (int i = 0; i < 8; ++i)
+    EXPECT_EQ(PixelAt(&shot, at[i].x, at[i].y), Argb(TScriptedWebEngine::PatternColors[i / 2]))
+        << at[i].x << "," << at[i].y;
+  FFrmBrowser->tmrNotice.OnTimer();
+}

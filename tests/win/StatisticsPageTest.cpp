@@ -32,6 +32,7 @@ TEST(StatisticsPage, StartWindowLoadsItOnceInAHiddenBrowserOnceItIsShown) {
   EXPECT_TRUE(page->DisableCtrlN);
   EXPECT_EQ(page->UserInterfaceOptions(),
             static_cast<DWORD>(DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME));
+  EXPECT_EQ(page->HostInfoFlags(), page->UserInterfaceOptions() | DOCHOSTUIFLAG_DPI_AWARE);
   // Once per launcher start.
   main.LoadStatisticsPage();
   EXPECT_EQ(main.embdwb1.get(), page);

@@ -132,6 +132,7 @@ TEST_F(TabSet, AddPageWithActivationActivatesThenNavigates) {
   EXPECT_EQ(Page(0)->Icon, tabs->Params.DefaultIconImage);
   EXPECT_TRUE(Page(0)->Loading);
   EXPECT_TRUE(Page(0)->UserInterfaceOptions() & DOCHOSTUIFLAG_NO3DBORDER);
+  EXPECT_EQ(Page(0)->HostInfoFlags(), Page(0)->UserInterfaceOptions() | DOCHOSTUIFLAG_DPI_AWARE);
 
   log.clear();
   EXPECT_EQ(tabs->AddPage(L"http://127.0.0.1:9/game/second", false), 1);

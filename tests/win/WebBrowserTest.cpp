@@ -9,6 +9,7 @@
 #include "platform/WebBrowser.h"
 
 #include <exdisp.h>
+#include <mshtmhst.h>
 
 #include <functional>
 #include <memory>
@@ -212,6 +213,36 @@ TEST(WebBrowserControl, SilentModeAndOptionsReachTheControl) {
   browser.SetSilent(false);
   web->get_Silent(&silent);
   EXPECT_EQ(silent, VARIANT_FALSE);
+}
+
+// What the control's document host asks of its container (IDocHostUIHandler::GetHostInfo): the
+// component's options, and always the DPI-aware flag, so pages are laid out for the display's
+// scale instead of at 96-DPI size.
+TEST(WebBrowserControl, TheContainerTellsTheControlItsOptionsAndThatTheHostIsDpiAware) {
+  THostForm form;
+  form.Create();
+  TWebBrowser browser(form.Handle());
+  ASSERT_TRUE(browser.Application());
+  auto ole = browser.Application().As<IOleObject>(IID_IOleObject);
+  ASSERT_TRUE(ole);
+  ComPtr<IOleClientSite> site;
+  ASSERT_TRUE(SUCCEEDED(ole->GetClientSite(site.put())) && site);
+  auto handler = site.As<IDocHostUIHandler>(IID_IDocHostUIHandler);
+  ASSERT_TRUE(handler) << "the container answers as the document host";
+  const DWORD cases[] = {0, DOCHOSTUIFLAG_NO3DBORDER,
+                         DOCHOSTUIFLAG_DIALOG | DOCHOSTUIFLAG_NO3DBORDER | DOCHOSTUIFLAG_SCROLL_NO,
+                         DOCHOSTUIFLAG_ENABLE_FORMS_AUTOCOMPLETE | DOCHOSTUIFLAG_THEME,
+                         DOCHOSTUIFLAG_DPI_AWARE};
+  for (DWORD options : cases) {
+    browser.SetUserInterfaceOptions(options);
+    DOCHOSTUIINFO info = {};
+    info.cbSize = sizeof(info);
+    ASSERT_EQ(handler->GetHostInfo(&info), S_OK);
+    EXPECT_EQ(info.dwFlags, options | DOCHOSTUIFLAG_DPI_AWARE) << std::hex << options;
+    EXPECT_EQ(browser.HostInfoFlags(), info.dwFlags);
+    EXPECT_EQ(browser.UserInterfaceOptions(), options) << "the options themselves stay";
+    EXPECT_EQ(info.dwDoubleClick, static_cast<DWORD>(DOCHOSTUIDBLCLK_DEFAULT));
+  }
 }
 
 TEST(ScriptedWebEngine, RaisesNotificationsAndReportsWhatTheTestSets) {

@@ -1,6 +1,8 @@
 // Reference for the start-up benchmark: the smallest sensible Win32 program that shows the start
 // window's picture as a per-pixel-alpha window (GDI+ decodes the PNG from a resource, one
-// UpdateLayeredWindow). tools/bench_startup.sh compares the launcher against it.
+// UpdateLayeredWindow). tools/bench_startup.sh compares the launcher against it. At another
+// display scale it shows the picture the launcher shows there: the set drawn for 144 or 192 DPI,
+// else the next larger set drawn at the size for the DPI (the 100 % size scaled, halves up).
 #include <windows.h>
 #include <objidl.h>
 #include <algorithm>
@@ -21,14 +23,20 @@ int WINAPI WinMain(HINSTANCE inst, HINSTANCE, LPSTR, int) {
   Gdiplus::GdiplusStartup(&token, &input, nullptr);
   int code = 0;
   {
-    HRSRC res = FindResourceW(inst, L"BG", MAKEINTRESOURCEW(10));
+    HDC screenDc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screenDc, LOGPIXELSX);
+    ReleaseDC(nullptr, screenDc);
+    const wchar_t* name = dpi <= 96 ? L"BG" : (dpi <= 144 ? L"BG150" : L"BG200");
+    HRSRC res = FindResourceW(inst, name, MAKEINTRESOURCEW(10));
     DWORD size = SizeofResource(inst, res);
     HGLOBAL mem = GlobalAlloc(GMEM_FIXED, size);
     memcpy(mem, LockResource(LoadResource(inst, res)), size);
     IStream* stream = nullptr;
     CreateStreamOnHGlobal(mem, TRUE, &stream);
     Gdiplus::Image image(stream, FALSE);
-    const int w = image.GetWidth(), h = image.GetHeight();
+    // The 100 % picture is 1055 x 588; every size is that scaled for the DPI, halves up.
+    const int w = dpi <= 96 ? image.GetWidth() : (1055 * dpi * 2 + 96) / 192;
+    const int h = dpi <= 96 ? image.GetHeight() : (588 * dpi * 2 + 96) / 192;
 
     WNDCLASSW wc = {};
     wc.lpfnWndProc = WndProc;
