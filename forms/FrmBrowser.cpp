@@ -342,7 +342,13 @@ void TFFrmBrowser::FormDpiChanged(uint32_t oldDpi, const RECT& suggested) {
             suggested.bottom - suggested.top);
   // The same size gives no WM_SIZE; and tabs that keep their places would keep the old pixels.
   WMSize(WindowState() == TWindowState::wsMaximized ? SIZE_MAXIMIZED : SIZE_RESTORED);
-  if (TabSet) TabSet->RepaintTabBar();
+  if (TabSet) {
+    TabSet->RepaintTabBar();
+    // A page's zoom makes up for a monitor whose DPI is not the system's (OpticalZoom): each
+    // page is told its zoom for the monitor it is on now.
+    for (int i = 0; i < TabSet->GetCount(); ++i)
+      if (TStdEmBrowser* page = TabSet->GetPage(i)) page->ApplyZoom();
+  }
   if (NoticeVisible()) PresentNotice();
   if (IsFullScreen && FFrmFullScreen && FFrmFullScreen->Visible()) FFrmFullScreen->ShowBar();
   if (shownThisRun_) UIcontainer->Refresh();

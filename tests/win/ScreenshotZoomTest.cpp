@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include "core/Dpi.h"
 #include "forms/FrmScreenshotNotice.h"
 #include "platform/Application.h"
 #include "platform/PageCapture.h"
@@ -579,6 +580,32 @@ TEST_F(DpiPages, ThePlayersZoomGoesToTheControlAsItIsAtTheSystemsScale) {
   PostMessageW(hwnd(), WM_KEYDOWN, VK_F5, 1);
   Pump(10);
   EXPECT_EQ(engine->zooms.size(), asked) << "a page at 100 % needs nothing at the system's DPI";
+}
+
+TEST_F(DpiPages, AMoveToAMonitorOfAnotherScaleSendsEachPageItsZoomAgain) {
+  AddTab(L"http://game.example/a", L"acc");
+  TStdEmBrowser* first = FFrmBrowser->TabSet->GetPage(0);
+  PressCtrlKey(first->Handle(), VK_OEM_PLUS);
+  PressCtrlKey(first->Handle(), VK_OEM_PLUS);
+  ASSERT_EQ(first->Zoom(), 120);
+  AddTab(L"http://game.example/b", L"acc2");
+  const size_t askedFirst = Engine(0)->zooms.size(), askedSecond = Engine(1)->zooms.size();
+  const uint32_t dpi = testsupport::TestDpi();
+  for (uint32_t to : {96u, dpi}) {
+    RECT suggested{};
+    GetWindowRect(hwnd(), &suggested);
+    suggested.right = suggested.left + DpiScale(1000, to);
+    suggested.bottom = suggested.top + DpiScale(700, to);
+    SendMessageW(hwnd(), WM_DPICHANGED, MAKEWPARAM(to, to), reinterpret_cast<LPARAM>(&suggested));
+    Pump(10);
+  }
+  // Twice each: once per change, whatever the zoom (a page at 100 % on a monitor of the system's
+  // scale is told so too, after a stay on another one).
+  ASSERT_EQ(Engine(0)->zooms.size(), askedFirst + 2);
+  EXPECT_EQ(Engine(0)->zooms.back(), first->OpticalZoom());
+  EXPECT_EQ(first->OpticalZoom(), 120) << "Wine gives every monitor the system's DPI";
+  ASSERT_EQ(Engine(1)->zooms.size(), askedSecond + 2);
+  EXPECT_EQ(Engine(1)->zooms.back(), 100);
 }
 
 TEST_F(DpiPages, F12TakesThePageAtTheScreensOwnPixels) {
