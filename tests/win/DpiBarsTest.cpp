@@ -10,6 +10,7 @@
 #include "core/Dpi.h"
 #include "platform/ScopedWin.h"
 #include "platform/ScriptedWebEngine.h"
+#include "tests/win/GoldenPicture.h"
 #include "tests/win/TestSupport.h"
 #include "ui/SkinScaled.h"
 #include "ui/stdUIFont.h"
@@ -24,7 +25,9 @@
 #include <string>
 #include <vector>
 
-using testsupport::Narrow;
+using testsupport::MatchesGolden;
+using testsupport::PictureOf;
+using testsupport::TPicture;
 using testsupport::TestDpi;
 
 namespace {
@@ -32,30 +35,6 @@ namespace {
 int32_t S(int32_t v) { return DpiScale(v, TestDpi()); }
 
 // ---- Pictures -----------------------------------------------------------------------------------
-
-struct TPicture {
-  int Width = 0, Height = 0;
-  std::vector<Gdiplus::ARGB> Pixels;
-};
-
-TPicture PictureOf(Gdiplus::Image* image, const TRect& r) {
-  TPicture p;
-  p.Width = r.Width();
-  p.Height = r.Height();
-  p.Pixels = PixelsOf(image, r);
-  return p;
-}
-
-CLSID PngEncoder() {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i)
-    if (std::wstring(codecs[i].MimeType) == L"image/png") return codecs[i].Clsid;
-  return CLSID{};
-}
 
 size_t Differing(const TPicture& a, const TPicture& b) {
   if (a.Width != b.Width || a.Height != b.Height) return a.Pixels.size() + b.Pixels.size() + 1;
@@ -68,29 +47,7 @@ size_t Differing(const TPicture& a, const TPicture& b) {
 // compared: their pictures are made from the 200 % set and only their geometry is checked.
 ::testing::AssertionResult MatchesGoldenAt144(const TPicture& shown, const std::wstring& name) {
   if (TestDpi() != 144) return ::testing::AssertionSuccess();
-  std::string dir = TEST_SOURCE_DIR "/tests/win/golden/";
-  const std::wstring path = std::wstring(dir.begin(), dir.end()) + name + L"-144.png";
-  wchar_t record[8] = {};
-  if (GetEnvironmentVariableW(L"LAUNCHER_RECORD_GOLDEN", record, 8) > 0 && record[0] == L'1') {
-    Gdiplus::Bitmap bmp(shown.Width, shown.Height, PixelFormat32bppARGB);
-    for (int y = 0; y < shown.Height; ++y)
-      for (int x = 0; x < shown.Width; ++x)
-        bmp.SetPixel(x, y, Gdiplus::Color(shown.Pixels[y * shown.Width + x]));
-    const CLSID png = PngEncoder();
-    if (bmp.Save(path.c_str(), &png, nullptr) != Gdiplus::Ok)
-      return ::testing::AssertionFailure() << "could not record " << Narrow(path);
-    return ::testing::AssertionSuccess();
-  }
-  Gdiplus::Bitmap golden(path.c_str(), FALSE);
-  if (golden.GetLastStatus() != Gdiplus::Ok)
-    return ::testing::AssertionFailure() << "no recorded picture " << Narrow(path);
-  const TPicture want = PictureOf(&golden, {0, 0, static_cast<int32_t>(golden.GetWidth()),
-                                            static_cast<int32_t>(golden.GetHeight())});
-  const size_t n = Differing(shown, want);
-  if (n == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << Narrow(name) << ": " << n << " pixels differ ("
-                                       << shown.Width << "x" << shown.Height << ", recorded "
-                                       << want.Width << "x" << want.Height << ")";
+  return MatchesGolden(shown, name + L"-144");
 }
 
 TGPImage SkinAt(const wchar_t* name, uint32_t dpi) { return LoadSkinImageForDpi(name, dpi); }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "FakeDesktopClient.h"
+#include "GoldenPicture.h"
 #include "TestSupport.h"
 #include "core/DeskIconLayout.h"
 #include "core/Dpi.h"
@@ -40,66 +41,6 @@ TRect WindowRect(HWND window) {
   RECT r = {};
   GetWindowRect(window, &r);
   return {r.left, r.top, r.right, r.bottom};
-}
-
-// What a layered surface holds, top row first.
-std::vector<uint32_t> PixelsOf(const TLayeredSurface& s) {
-  std::vector<uint32_t> out;
-  if (!s.Bits) return out;
-  const int w = s.Info.bmiHeader.biWidth, h = s.Info.bmiHeader.biHeight;
-  const auto* bits = static_cast<const uint32_t*>(s.Bits);
-  for (int y = h - 1; y >= 0; --y)
-    for (int x = 0; x < w; ++x) out.push_back(bits[y * w + x]);
-  return out;
-}
-
-std::wstring GoldenPath(const char* name) {
-  const std::string path = std::string(TEST_SOURCE_DIR "/tests/win/golden/") + name + ".png";
-  return std::wstring(path.begin(), path.end());
-}
-
-CLSID PngEncoder() {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i)
-    if (std::wstring(codecs[i].MimeType) == L"image/png") return codecs[i].Clsid;
-  return CLSID{};
-}
-
-// The surface against the recorded picture `name` (LAUNCHER_RECORD_GOLDEN=1 records it).
-::testing::AssertionResult SurfaceMatchesGolden(const TLayeredSurface& s, const char* name) {
-  const int w = s.Info.bmiHeader.biWidth, h = s.Info.bmiHeader.biHeight;
-  const std::vector<uint32_t> shown = PixelsOf(s);
-  if (shown.empty()) return ::testing::AssertionFailure() << "no picture";
-  const char* record = std::getenv("LAUNCHER_RECORD_GOLDEN");
-  if (record && record[0] == '1') {
-    Gdiplus::Bitmap bmp(w, h, PixelFormat32bppARGB);
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, Gdiplus::Color(shown[y * w + x]));
-    const CLSID png = PngEncoder();
-    return bmp.Save(GoldenPath(name).c_str(), &png, nullptr) == Gdiplus::Ok
-               ? ::testing::AssertionSuccess()
-               : ::testing::AssertionFailure() << "could not record " << name;
-  }
-  Gdiplus::Bitmap golden(GoldenPath(name).c_str(), FALSE);
-  if (golden.GetLastStatus() != Gdiplus::Ok)
-    return ::testing::AssertionFailure() << "no recorded picture " << name;
-  if (static_cast<int>(golden.GetWidth()) != w || static_cast<int>(golden.GetHeight()) != h)
-    return ::testing::AssertionFailure() << name << ": size " << w << "x" << h << ", recorded "
-                                         << golden.GetWidth() << "x" << golden.GetHeight();
-  int differing = 0, firstX = 0, firstY = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      Gdiplus::Color c;
-      golden.GetPixel(x, y, &c);
-      if (c.GetValue() != shown[y * w + x] && differing++ == 0) firstX = x, firstY = y;
-    }
-  if (differing == 0) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << name << ": " << differing << " pixels differ, first at ("
-                                       << firstX << ", " << firstY << ")";
 }
 
 // The icon's launcher starts are recorded; the monitor DPI under the shortcut is the test's.
@@ -209,7 +150,7 @@ TEST_F(DpiDeskIcon, AnimationLiesExactlyOverTheShortcutsIconInFramesOfItsDpi) {
   EXPECT_EQ(static_cast<int>(icon->Surface().Image->GetWidth()), frame);
   EXPECT_EQ(static_cast<int>(icon->Surface().Image->GetHeight()), frame);
   int opaque = 0;
-  for (uint32_t p : PixelsOf(icon->Surface())) opaque += (p >> 24) != 0;
+  for (uint32_t p : PictureOf(icon->Surface()).Pixels) opaque += (p >> 24) != 0;
   EXPECT_GT(opaque, frame * frame / 4);
 }
 
@@ -264,7 +205,7 @@ TEST_F(DpiDeskIcon, MonitorScaleChangeReadsAgainAndLooksAsAStartThere) {
   EXPECT_EQ(icon->CaptionMetrics.CharHeight, fresh->CaptionMetrics.CharHeight);
   EXPECT_EQ(icon->FrameNumber, fresh->FrameNumber);
   EXPECT_EQ(WindowRect(icon->Handle()), WindowRect(fresh->Handle()));
-  EXPECT_EQ(PixelsOf(icon->Surface()), PixelsOf(fresh->Surface()));
+  EXPECT_EQ(PictureOf(icon->Surface()).Pixels, PictureOf(fresh->Surface()).Pixels);
   ASSERT_TRUE(icon->Surface().Image);
   EXPECT_EQ(static_cast<int>(icon->Surface().Image->GetWidth()), DeskIconFrameSize(dpi));
 
@@ -291,7 +232,7 @@ TEST_F(DpiDeskIcon, TipBesideTheShortcutWithItsPictureAndButtonForTheDpi) {
   EXPECT_EQ(WindowRect(tip.Handle()), expected);
   EXPECT_EQ(tip.Surface().Info.bmiHeader.biWidth, DpiScale(210, dpi));
   EXPECT_EQ(tip.Surface().Info.bmiHeader.biHeight, DpiScale(65, dpi));
-  if (dpi == 144) EXPECT_TRUE(SurfaceMatchesGolden(tip.Surface(), "desk-tip-144"));
+  if (dpi == 144) EXPECT_TRUE(MatchesGolden(PictureOf(tip.Surface()), L"desk-tip-144"));
 
   // The hand over the drawn button only, and only a release there closes the tip.
   const TRect button = DpiScale(TRect{108, 36, 169, 58}, dpi);
@@ -334,7 +275,7 @@ TEST_F(DpiDeskIcon, TipOnAMonitorScaleChangeLooksAsAStartThere) {
                reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(tip.TipDpi(), dpi);
   EXPECT_EQ(WindowRect(tip.Handle()), WindowRect(fresh.Handle()));
-  EXPECT_EQ(PixelsOf(tip.Surface()), PixelsOf(fresh.Surface()));
+  EXPECT_EQ(PictureOf(tip.Surface()).Pixels, PictureOf(fresh.Surface()).Pixels);
   const TRect button = DpiScale(TRect{108, 36, 169, 58}, dpi);
   SendMessageW(tip.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(button.Right - 1, button.Bottom - 1));
   EXPECT_EQ(tip.closes, 1);

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "GoldenPicture.h"
 #include "TestSupport.h"
 #include "UITestHost.h"
 #include "core/Dpi.h"
@@ -26,116 +27,30 @@
 #include <string>
 #include <vector>
 
+using testsupport::MatchesGolden;
 using testsupport::Narrow;
+using testsupport::PictureOf;
+using testsupport::ScreenPicture;
+using testsupport::TPicture;
+using testsupport::TRecordAt;
 using testsupport::TestDpi;
 
 namespace {
 
 // ---- Pictures ----------------------------------------------------------------------------------
 
-struct TPicture {
-  int Width = 0, Height = 0;
-  std::vector<Gdiplus::ARGB> Pixels;
-  bool operator==(const TPicture& o) const {
-    return Width == o.Width && Height == o.Height && Pixels == o.Pixels;
-  }
-};
-
 TPicture SurfaceOf(const TstdUIContainer& container) {
-  TPicture p;
   const TRect r = container.AttachRect();
-  if (!container.Image()) return p;
-  p.Width = r.Width();
-  p.Height = r.Height();
-  p.Pixels = PixelsOf(container.Image().get(), {0, 0, r.Width(), r.Height()});
-  return p;
+  return PictureOf(container.Image().get(), {0, 0, r.Width(), r.Height()});
 }
 
-// What the screen shows in r (the dialog's child controls included), opaque.
-TPicture ScreenPicture(const RECT& r) {
-  TPicture p;
-  p.Width = r.right - r.left;
-  p.Height = r.bottom - r.top;
-  if (p.Width <= 0 || p.Height <= 0) return p;
-  BITMAPINFO info = {};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), p.Width, -p.Height, 1, 32, BI_RGB};
-  void* bits = nullptr;
-  ScopedGetDC screen(nullptr);
-  ScopedGdiObj<HBITMAP> dib(CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ScopedMemDC mem(screen);
-  {
-    ScopedSelectObject select(mem, dib);
-    BitBlt(mem, 0, 0, p.Width, p.Height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* px = static_cast<const uint32_t*>(bits);
-  for (int i = 0; i < p.Width * p.Height; ++i) p.Pixels.push_back(0xFF000000u | (px[i] & 0xFFFFFFu));
-  return p;
-}
-
-std::wstring GoldenPath(const std::wstring& name) {
-  std::string dir = TEST_SOURCE_DIR "/tests/win/golden/";
-  return std::wstring(dir.begin(), dir.end()) + name + L".png";
-}
-
-bool Recording() {
-  wchar_t v[8] = {};
-  return GetEnvironmentVariableW(L"LAUNCHER_RECORD_GOLDEN", v, 8) > 0 && v[0] == L'1';
-}
-
-CLSID PngEncoder() {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i)
-    if (std::wstring(codecs[i].MimeType) == L"image/png") return codecs[i].Clsid;
-  return CLSID{};
-}
-
-// The recorded picture of that name (or, recording, records `shown` under it: only the pictures
-// of 144 DPI, never the 96-DPI ones other suites recorded).
-::testing::AssertionResult MatchesGolden(const TPicture& shown, const std::wstring& name) {
-  if (shown.Width <= 0 || shown.Height <= 0) return ::testing::AssertionFailure() << "no picture";
-  const std::wstring path = GoldenPath(name);
-  const bool of144 = name.size() > 4 && name.compare(name.size() - 4, 4, L"-144") == 0;
-  if (Recording() && of144) {
-    Gdiplus::Bitmap bmp(shown.Width, shown.Height, PixelFormat32bppARGB);
-    for (int y = 0; y < shown.Height; ++y)
-      for (int x = 0; x < shown.Width; ++x)
-        bmp.SetPixel(x, y, Gdiplus::Color(shown.Pixels[y * shown.Width + x]));
-    const CLSID png = PngEncoder();
-    if (bmp.Save(path.c_str(), &png, nullptr) != Gdiplus::Ok)
-      return ::testing::AssertionFailure() << "could not record " << Narrow(path);
-    return ::testing::AssertionSuccess();
-  }
-  Gdiplus::Bitmap golden(path.c_str(), FALSE);
-  if (golden.GetLastStatus() != Gdiplus::Ok)
-    return ::testing::AssertionFailure() << "no recorded picture " << Narrow(path);
-  TPicture want;
-  want.Width = static_cast<int>(golden.GetWidth());
-  want.Height = static_cast<int>(golden.GetHeight());
-  want.Pixels = PixelsOf(&golden, {0, 0, want.Width, want.Height});
-  if (want.Width != shown.Width || want.Height != shown.Height)
-    return ::testing::AssertionFailure() << Narrow(name) << ": size " << shown.Width << "x"
-                                         << shown.Height << ", recorded " << want.Width << "x"
-                                         << want.Height;
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < want.Pixels.size(); ++i)
-    if (want.Pixels[i] != shown.Pixels[i] && differing++ == 0) first = i;
-  if (differing == 0) return ::testing::AssertionSuccess();
-  char where[160];
-  std::snprintf(where, sizeof where, "%zu pixels differ, first at (%d, %d): %08lx, recorded %08lx",
-                differing, static_cast<int>(first % want.Width), static_cast<int>(first / want.Width),
-                static_cast<unsigned long>(shown.Pixels[first]),
-                static_cast<unsigned long>(want.Pixels[first]));
-  return ::testing::AssertionFailure() << Narrow(name) << ": " << where;
-}
+// A recording run records only the pictures of 144 DPI here, never the 96-DPI ones other suites
+// record.
+constexpr TRecordAt kRecord = TRecordAt::AnyDpiOnly144;
 
 // The pictures are recorded at 144 DPI only; at 120 and 192 the geometry is what is checked.
 void ExpectGoldenAt144(const TPicture& shown, const wchar_t* name) {
-  if (TestDpi() == 144) EXPECT_TRUE(MatchesGolden(shown, name));
+  if (TestDpi() == 144) EXPECT_TRUE(MatchesGolden(shown, name, kRecord));
 }
 
 // ---- Geometry ----------------------------------------------------------------------------------
@@ -273,7 +188,7 @@ TEST_F(DpiDialogs, AddAccountDialogMovedTo96AndBackShowsWhatAFreshDialogShows) {
   SendDpiChanged(*dialog, 96);
   EXPECT_EQ(dialog->Dpi(), 96u);
   ExpectAddAccountLayout(*dialog, 96);
-  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-first-show"))
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-first-show", kRecord))
       << "the picture of a dialog made at 96 DPI";
 
   SendDpiChanged(*dialog, dpi);
@@ -384,7 +299,7 @@ TEST_F(DpiDialogs, CacheCleanerMovedTo96AndBackShowsWhatAFreshDialogShows) {
   SendDpiChanged(*dialog, 96);
   EXPECT_EQ(dialog->Dpi(), 96u);
   ExpectProgressLayout(*dialog, 96);
-  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"cache-cleaner-first-show"))
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"cache-cleaner-first-show", kRecord))
       << "the picture of a dialog made at 96 DPI";
 
   SendDpiChanged(*dialog, dpi);
@@ -421,10 +336,10 @@ TEST_F(DialogsDpiChange, AddAccountDialogFrom96To144AndBack) {
   SendDpiChanged(*dialog, 144);
   EXPECT_EQ(dialog->Dpi(), 144u);
   ExpectAddAccountLayout(*dialog, 144);
-  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-144"));
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-144", kRecord));
   SendDpiChanged(*dialog, 96);
   ExpectAddAccountLayout(*dialog, 96);
-  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-first-show"));
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"add-account-first-show", kRecord));
   dialog->Hide();
   DestroyWindow(dialog->Handle());
 }
@@ -438,10 +353,10 @@ TEST_F(DialogsDpiChange, CacheCleanerFrom96To144AndBack) {
   SendDpiChanged(*dialog, 144);
   EXPECT_EQ(dialog->Dpi(), 144u);
   ExpectProgressLayout(*dialog, 144);
-  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"cache-cleaner-144"));
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"cache-cleaner-144", kRecord));
   SendDpiChanged(*dialog, 96);
   ExpectProgressLayout(*dialog, 96);
-  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"cache-cleaner-first-show"));
+  EXPECT_TRUE(MatchesGolden(SurfaceOf(*dialog->UIcontainer), L"cache-cleaner-first-show", kRecord));
   dialog->Hide();
   DestroyWindow(dialog->Handle());
 }

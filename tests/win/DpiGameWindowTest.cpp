@@ -16,6 +16,7 @@
 #include "forms/FrmScreenshotNotice.h"
 #include "platform/WindowPlacementStore.h"
 #include "tests/win/GameWindowTestSupport.h"
+#include "tests/win/GoldenPicture.h"
 #include "tests/win/TestSupport.h"
 #include "tests/win/UITestHost.h"
 #include "ui/stdUIGraphics.h"
@@ -29,102 +30,13 @@
 #include <vector>
 
 using namespace gamewindow;
-using testsupport::Narrow;
-using testsupport::TestDpi;
+using namespace testsupport;
 
 namespace {
-
-// ---- recorded pictures ----------------------------------------------------------------------
-
-struct TPicture {
-  int Width = 0, Height = 0;
-  std::vector<Gdiplus::ARGB> Pixels;
-  bool operator==(const TPicture& o) const {
-    return Width == o.Width && Height == o.Height && Pixels == o.Pixels;
-  }
-};
-
-TPicture PictureOf(Gdiplus::Image* image, const TRect& r) {
-  TPicture p;
-  if (!image) return p;
-  p.Width = r.Width();
-  p.Height = r.Height();
-  p.Pixels = PixelsOf(image, r);
-  return p;
-}
-
-// The pushed content of a layered surface (a bottom-up 32-bit DIB), top row first.
-TPicture PictureOf(const TLayeredSurface& s) {
-  TPicture p;
-  if (!s.Bits) return p;
-  p.Width = s.Info.bmiHeader.biWidth;
-  p.Height = s.Info.bmiHeader.biHeight;
-  const auto* bits = static_cast<const uint32_t*>(s.Bits);
-  for (int y = p.Height - 1; y >= 0; --y)
-    for (int x = 0; x < p.Width; ++x) p.Pixels.push_back(bits[y * p.Width + x]);
-  return p;
-}
 
 TPicture BandOf(const TFFrmBrowser& form) {
   const TRect r = form.UIcontainer->AttachRect();
   return PictureOf(form.UIcontainer->Image().get(), {0, 0, r.Width(), r.Height()});
-}
-
-CLSID PngEncoder() {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i)
-    if (std::wstring(codecs[i].MimeType) == L"image/png") return codecs[i].Clsid;
-  return CLSID{};
-}
-
-std::wstring GoldenPath(const std::wstring& name) {
-  const std::string dir = TEST_SOURCE_DIR "/tests/win/golden/";
-  return std::wstring(dir.begin(), dir.end()) + name + L".png";
-}
-
-bool Recording() {
-  wchar_t v[8] = {};
-  return GetEnvironmentVariableW(L"LAUNCHER_RECORD_GOLDEN", v, 8) > 0 && v[0] == L'1';
-}
-
-// Compares with the recorded picture (or records it); says where the first difference lies.
-::testing::AssertionResult MatchesGolden(const TPicture& shown, const std::wstring& name) {
-  if (shown.Width <= 0 || shown.Height <= 0) return ::testing::AssertionFailure() << "no picture";
-  const std::wstring path = GoldenPath(name);
-  if (Recording()) {
-    Gdiplus::Bitmap bmp(shown.Width, shown.Height, PixelFormat32bppARGB);
-    for (int y = 0; y < shown.Height; ++y)
-      for (int x = 0; x < shown.Width; ++x)
-        bmp.SetPixel(x, y, Gdiplus::Color(shown.Pixels[y * shown.Width + x]));
-    const CLSID png = PngEncoder();
-    if (bmp.Save(path.c_str(), &png, nullptr) != Gdiplus::Ok)
-      return ::testing::AssertionFailure() << "could not record " << Narrow(path);
-    return ::testing::AssertionSuccess();
-  }
-  Gdiplus::Bitmap golden(path.c_str(), FALSE);
-  if (golden.GetLastStatus() != Gdiplus::Ok)
-    return ::testing::AssertionFailure() << "no recorded picture " << Narrow(path);
-  const TPicture want = PictureOf(&golden, {0, 0, static_cast<int32_t>(golden.GetWidth()),
-                                            static_cast<int32_t>(golden.GetHeight())});
-  if (want.Width != shown.Width || want.Height != shown.Height)
-    return ::testing::AssertionFailure() << Narrow(name) << ": size " << shown.Width << "x"
-                                         << shown.Height << ", recorded " << want.Width << "x"
-                                         << want.Height;
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < want.Pixels.size(); ++i)
-    if (want.Pixels[i] != shown.Pixels[i] && differing++ == 0) first = i;
-  if (differing == 0) return ::testing::AssertionSuccess();
-  char where[160];
-  std::snprintf(where, sizeof where, "%zu pixels differ, first at (%d, %d): %08lx, recorded %08lx",
-                differing, static_cast<int>(first % want.Width),
-                static_cast<int>(first / want.Width),
-                static_cast<unsigned long>(shown.Pixels[first]),
-                static_cast<unsigned long>(want.Pixels[first]));
-  return ::testing::AssertionFailure() << Narrow(name) << ": " << where;
 }
 
 // ---- the windows ------------------------------------------------------------------------------
@@ -385,12 +297,12 @@ TEST_F(DpiGameWindow, DpiChangedTo96AndBackGivesTheBandOfAStartAtEachDpi) {
   ASSERT_EQ(form->Width(), 1001);
   ASSERT_EQ(form->Height(), 600);
   ExpectBandLaidOutFor(*form, 96, 1001, 600);
-  EXPECT_TRUE(MatchesGolden(BandOf(*form), L"band-normal-1001"));
+  EXPECT_TRUE(MatchesGolden(BandOf(*form), L"band-normal-1001", TRecordAt::AnyDpi));
   // Narrower, as a drag on the new monitor goes on: the minimum is 96 DPI's now.
   form->SetBounds(10, 10, 100, 100);
   EXPECT_EQ(form->Width(), 850);
   EXPECT_EQ(form->Height(), 560);
-  EXPECT_TRUE(MatchesGolden(BandOf(*form), L"band-normal-850"));
+  EXPECT_TRUE(MatchesGolden(BandOf(*form), L"band-normal-850", TRecordAt::AnyDpi));
 
   // And back: the band and the page area of the start at this DPI, pixel for pixel.
   SendDpiChanged(form->Handle(), dpi, {10, 10, 10 + S(1001), 10 + S(600)});
@@ -469,7 +381,8 @@ TEST_F(DpiGameWindow, FullScreenBarIsDrawnSlidesAndLinksAtTheGameWindowsDpi) {
   EXPECT_EQ(bar.BarDpi(), 96u);
   EXPECT_EQ(bar.Width(), 338);
   EXPECT_EQ(bar.Height(), 64);
-  EXPECT_TRUE(MatchesGolden(PictureOf(bar.Params.Surface), L"fullscreen-bar-first-show"));
+  EXPECT_TRUE(MatchesGolden(PictureOf(bar.Params.Surface), L"fullscreen-bar-first-show",
+                            TRecordAt::AnyDpi));
   SendDpiChanged(FFrmBrowser->Handle(), dpi, monitor);
   EXPECT_EQ(bar.BarDpi(), dpi);
   EXPECT_EQ(bar.Width(), bw);
@@ -614,7 +527,7 @@ TEST_F(DpiGameWindow, ADpiChangeWhileHiddenIsLaidOutWhenTheWindowFirstShows) {
   EXPECT_FALSE(form->UIcontainer->Image()) << "a surface before the first show";
   ShowRestored(*form, 1001, 600);
   ExpectBandLaidOutFor(*form, 96, 1001, 600);
-  EXPECT_TRUE(MatchesGolden(BandOf(*form), L"band-normal-1001"));
+  EXPECT_TRUE(MatchesGolden(BandOf(*form), L"band-normal-1001", TRecordAt::AnyDpi));
 }
 
 TEST_F(DpiGameWindow, TheFirstNoticeOverThePageAfterAMoveTo96DpiIs96DpisNotice) {

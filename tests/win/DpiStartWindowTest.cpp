@@ -13,6 +13,7 @@
 #include "platform/ScopedWin.h"
 #include "platform/ScriptedWebEngine.h"
 #include "platform/WebBrowser.h"
+#include "GoldenPicture.h"
 #include "TestSupport.h"
 #include "ui/SkinScaled.h"
 #include "ui/stdUISkin.h"
@@ -23,7 +24,11 @@
 #include <string>
 #include <vector>
 
-using testsupport::Narrow;
+using testsupport::FirstDifference;
+using testsupport::LoadGolden;
+using testsupport::MatchesGolden;
+using testsupport::ScreenPicture;
+using testsupport::TPicture;
 using testsupport::TestDpi;
 
 namespace {
@@ -66,107 +71,24 @@ std::vector<MSG> TakePosted(HWND hwnd) {
 // What a window shows on the screen, over the plain backdrop (see StartWindowAtDpi), as far as the
 // screen reaches: its pixels from the window's top-left corner, clipped to the screen. (Wine gives
 // a layered window's own device context no pixels: they are read from the screen.)
-struct TShot {
-  int Width = 0, Height = 0;
-  std::vector<uint32_t> Pixels;
-};
-
-TShot ShotOf(HWND hwnd) {
-  TShot shot;
+TPicture ShotOf(HWND hwnd) {
   RECT r{};
   GetWindowRect(hwnd, &r);
-  shot.Width = std::min<int>(r.right, GetSystemMetrics(SM_CXSCREEN)) - r.left;
-  shot.Height = std::min<int>(r.bottom, GetSystemMetrics(SM_CYSCREEN)) - r.top;
-  if (r.left < 0 || r.top < 0 || shot.Width <= 0 || shot.Height <= 0) return TShot{};
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = shot.Width;
-  bi.bmiHeader.biHeight = -shot.Height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  ScopedGdiObj<HBITMAP> dib(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-  ScopedGetDC screen(nullptr);
-  ScopedMemDC memory(screen);
-  if (!dib || !bits || !screen || !memory) return TShot{};
-  {
-    ScopedSelectObject select(memory, dib);
-    BitBlt(memory, 0, 0, shot.Width, shot.Height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* px = static_cast<const uint32_t*>(bits);
-  shot.Pixels.assign(px, px + static_cast<size_t>(shot.Width) * shot.Height);
-  for (auto& p : shot.Pixels) p |= 0xFF000000u;
-  return shot;
+  r.right = std::min<LONG>(r.right, GetSystemMetrics(SM_CXSCREEN));
+  r.bottom = std::min<LONG>(r.bottom, GetSystemMetrics(SM_CYSCREEN));
+  if (r.left < 0 || r.top < 0) return TPicture{};
+  return ScreenPicture(r);
 }
 
 // The top-left width x height of a shot (a window's picture where the screen cuts it off).
-TShot Cropped(const TShot& shot, int width, int height) {
+TPicture Cropped(const TPicture& shot, int width, int height) {
   if (width >= shot.Width && height >= shot.Height) return shot;
-  TShot out;
+  TPicture out;
   out.Width = std::min(width, shot.Width);
   out.Height = std::min(height, shot.Height);
   for (int y = 0; y < out.Height; ++y)
     for (int x = 0; x < out.Width; ++x)
       out.Pixels.push_back(shot.Pixels[static_cast<size_t>(y) * shot.Width + x]);
-  return out;
-}
-
-std::string FirstDifference(const TShot& a, const TShot& b) {
-  if (a.Width != b.Width || a.Height != b.Height)
-    return "size " + std::to_string(a.Width) + "x" + std::to_string(a.Height) + " against " +
-           std::to_string(b.Width) + "x" + std::to_string(b.Height);
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < a.Pixels.size(); ++i)
-    if (a.Pixels[i] != b.Pixels[i] && differing++ == 0) first = i;
-  if (differing == 0) return std::string();
-  char where[128];
-  std::snprintf(where, sizeof where, "%zu pixels differ, first at (%d, %d): %08lx against %08lx",
-                differing, static_cast<int>(first % a.Width), static_cast<int>(first / a.Width),
-                static_cast<unsigned long>(a.Pixels[first]),
-                static_cast<unsigned long>(b.Pixels[first]));
-  return where;
-}
-
-std::wstring GoldenPath(const wchar_t* name) {
-  const std::string dir = TEST_SOURCE_DIR "/tests/win/golden/";
-  return std::wstring(dir.begin(), dir.end()) + name + L".png";
-}
-
-bool Recording() {
-  wchar_t v[8] = {};
-  return GetEnvironmentVariableW(L"LAUNCHER_RECORD_GOLDEN", v, 8) > 0 && v[0] == L'1';
-}
-
-// The recorded picture `name` as a shot (or, when recording, `shot` saved under that name).
-TShot Golden(const wchar_t* name, const TShot& shot) {
-  const std::wstring path = GoldenPath(name);
-  if (Recording() && TestDpi() == 144) {  // recorded by the start at 144 only
-    Gdiplus::Bitmap bmp(shot.Width, shot.Height, PixelFormat32bppARGB);
-    for (int y = 0; y < shot.Height; ++y)
-      for (int x = 0; x < shot.Width; ++x)
-        bmp.SetPixel(x, y, Gdiplus::Color(shot.Pixels[static_cast<size_t>(y) * shot.Width + x]));
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::vector<BYTE> buffer(size);
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    Gdiplus::GetImageEncoders(count, size, codecs);
-    for (UINT i = 0; i < count; ++i)
-      if (std::wstring(codecs[i].MimeType) == L"image/png")
-        bmp.Save(path.c_str(), &codecs[i].Clsid, nullptr);
-    return shot;
-  }
-  TShot out;
-  Gdiplus::Bitmap golden(path.c_str(), FALSE);
-  if (golden.GetLastStatus() != Gdiplus::Ok) return out;
-  out.Width = static_cast<int>(golden.GetWidth());
-  out.Height = static_cast<int>(golden.GetHeight());
-  for (int y = 0; y < out.Height; ++y)
-    for (int x = 0; x < out.Width; ++x) {
-      Gdiplus::Color c;
-      golden.GetPixel(x, y, &c);
-      out.Pixels.push_back(c.GetValue());
-    }
   return out;
 }
 
@@ -208,11 +130,11 @@ class StartWindowAtDpi : public testing::Test {
   void Settle() { PumpFor(50); }
   // The start window's pixels on the screen. The overlay steps aside meanwhile: its page is the
   // scripted stand-in, which shows nothing of its own (its place and size are checked instead).
-  TShot StartWindowShot() {
+  TPicture StartWindowShot() {
     const bool shown = login_.Visible();
     if (shown) ShowWindow(login_.Handle(), SW_HIDE);
     PumpFor(50);
-    TShot shot = ShotOf(main_.Handle());
+    TPicture shot = ShotOf(main_.Handle());
     if (shown) ShowWindow(login_.Handle(), SW_SHOWNOACTIVATE);
     PumpFor(20);
     return shot;
@@ -263,8 +185,8 @@ class StartWindowAtDpi : public testing::Test {
 
 // At 96 DPI itself the window shows the picture as the skin has it, pixel for pixel; at another
 // DPI the picture of that DPI.
-TShot PictureShot(uint32_t dpi) {
-  TShot shot;
+TPicture PictureShot(uint32_t dpi) {
+  TPicture shot;
   TGPImage image = LoadSkinImageForDpi(L"bg", static_cast<int32_t>(dpi));
   if (!image) return shot;
   shot.Width = static_cast<int>(image->GetWidth());
@@ -322,7 +244,7 @@ TEST_F(StartWindowAtDpi, ChangeTo144AndBackShowsWhatAStartAtEachShows) {
   MakeStatisticsPage();
   main_.embdwb1->SetBounds(40, -56, 89, 41);
   ExpectGeometryAt(96);
-  const TShot fresh = StartWindowShot();
+  const TPicture fresh = StartWindowShot();
   ASSERT_EQ(fresh.Width, 1055);
 
   ChangeDpi(144);
@@ -330,9 +252,9 @@ TEST_F(StartWindowAtDpi, ChangeTo144AndBackShowsWhatAStartAtEachShows) {
   EXPECT_EQ(main_.Width(), 1583);
   EXPECT_EQ(main_.Height(), 882);
   // This display is smaller than the window at 144: as far as it shows, the recorded picture.
-  const TShot at144 = StartWindowShot();
+  const TPicture at144 = StartWindowShot();
   ASSERT_GT(at144.Width, 1000);
-  const TShot golden = Golden(L"start-window-144", at144);
+  const TPicture golden = LoadGolden(L"start-window-144");
   ASSERT_EQ(golden.Width, 1583) << "the start at 144 recorded its picture";
   EXPECT_EQ(FirstDifference(at144, Cropped(golden, at144.Width, at144.Height)), "");
   // Hot at the scaled points, not at the 96-DPI ones.
@@ -355,7 +277,7 @@ TEST_F(DpiStartWindow, PictureOverlayAndIconsAreThoseOfTheDpi) {
   ASSERT_NE(dpi, 96u);
   ExpectGeometryAt(dpi);
   // The picture drawn for this DPI decides the size: 1319 x 735, 1583 x 882, 2110 x 1176.
-  const TShot picture = PictureShot(dpi);
+  const TPicture picture = PictureShot(dpi);
   EXPECT_EQ(main_.Width(), picture.Width);
   EXPECT_EQ(main_.Height(), picture.Height);
   const int expected[][3] = {{120, 1319, 735}, {144, 1583, 882}, {192, 2110, 1176}};
@@ -435,17 +357,17 @@ TEST_F(DpiStartWindow, ChangeTo96AndBackShowsWhatAStartAtEachShows) {
   const uint32_t dpi = TestDpi();
   login_.Show();
   PlaceOverlay();
-  const TShot fresh = StartWindowShot();
+  const TPicture fresh = StartWindowShot();
   ASSERT_EQ(fresh.Width, DpiScale(1055, dpi));
   if (dpi == 144) {
-    EXPECT_EQ(FirstDifference(fresh, Golden(L"start-window-144", fresh)), "");
+    EXPECT_TRUE(MatchesGolden(fresh, L"start-window-144"));
   }
 
   MakeStatisticsPage();
   ChangeDpi(96);
   ExpectGeometryAt(96);
   EXPECT_EQ(SendMessageW(main_.Handle(), WM_GETICON, ICON_BIG, 0), 0) << "the class icon at 96";
-  const TShot at96 = StartWindowShot();
+  const TPicture at96 = StartWindowShot();
   EXPECT_EQ(at96.Width, 1055);
   EXPECT_EQ(at96.Height, 588);
   EXPECT_NE(FirstDifference(at96, fresh), "");

@@ -16,6 +16,7 @@
 #include "core/Geometry.h"
 #include "platform/ScopedWin.h"
 #include "tests/win/GameWindowTestSupport.h"
+#include "tests/win/GoldenPicture.h"
 #include "tests/win/TestSupport.h"
 #include "tests/win/UITestHost.h"
 #include "ui/stdUIGraphics.h"
@@ -28,93 +29,9 @@
 #include <vector>
 
 using namespace gamewindow;
-using testsupport::Narrow;
+using namespace testsupport;
 
 namespace {
-
-std::wstring GoldenPath(const std::wstring& name) {
-  std::string dir = TEST_SOURCE_DIR "/tests/win/golden/";
-  return std::wstring(dir.begin(), dir.end()) + name + L".png";
-}
-
-bool Recording() {
-  wchar_t v[8] = {};
-  return GetEnvironmentVariableW(L"LAUNCHER_RECORD_GOLDEN", v, 8) > 0 && v[0] == L'1';
-}
-
-CLSID PngEncoder() {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i)
-    if (std::wstring(codecs[i].MimeType) == L"image/png") return codecs[i].Clsid;
-  return CLSID{};
-}
-
-// A picture: width x height ARGB pixels, row by row.
-struct TPicture {
-  int Width = 0, Height = 0;
-  std::vector<Gdiplus::ARGB> Pixels;
-};
-
-TPicture PictureOf(Gdiplus::Image* image, const TRect& r) {
-  TPicture p;
-  if (!image) return p;
-  p.Width = r.Width();
-  p.Height = r.Height();
-  p.Pixels = PixelsOf(image, r);
-  return p;
-}
-
-// The pushed content of a layered surface (a bottom-up, premultiplied 32-bit DIB), top row first.
-TPicture PictureOf(const TLayeredSurface& s) {
-  TPicture p;
-  if (!s.Bits) return p;
-  p.Width = s.Info.bmiHeader.biWidth;
-  p.Height = s.Info.bmiHeader.biHeight;
-  const auto* bits = static_cast<const uint32_t*>(s.Bits);
-  for (int y = p.Height - 1; y >= 0; --y)
-    for (int x = 0; x < p.Width; ++x) p.Pixels.push_back(bits[y * p.Width + x]);
-  return p;
-}
-
-// Compares with the recorded picture of that name (or records it); a message says where the
-// first difference lies.
-::testing::AssertionResult MatchesGolden(const TPicture& shown, const std::wstring& name) {
-  if (shown.Width <= 0 || shown.Height <= 0) return ::testing::AssertionFailure() << "no picture";
-  const std::wstring path = GoldenPath(name);
-  if (Recording()) {
-    Gdiplus::Bitmap bmp(shown.Width, shown.Height, PixelFormat32bppARGB);
-    for (int y = 0; y < shown.Height; ++y)
-      for (int x = 0; x < shown.Width; ++x)
-        bmp.SetPixel(x, y, Gdiplus::Color(shown.Pixels[y * shown.Width + x]));
-    const CLSID png = PngEncoder();
-    if (bmp.Save(path.c_str(), &png, nullptr) != Gdiplus::Ok)
-      return ::testing::AssertionFailure() << "could not record " << Narrow(path);
-    return ::testing::AssertionSuccess();
-  }
-  Gdiplus::Bitmap golden(path.c_str(), FALSE);
-  if (golden.GetLastStatus() != Gdiplus::Ok)
-    return ::testing::AssertionFailure() << "no recorded picture " << Narrow(path);
-  const TPicture want = PictureOf(&golden, {0, 0, static_cast<int32_t>(golden.GetWidth()),
-                                            static_cast<int32_t>(golden.GetHeight())});
-  if (want.Width != shown.Width || want.Height != shown.Height)
-    return ::testing::AssertionFailure() << Narrow(name) << ": size " << shown.Width << "x"
-                                         << shown.Height << ", recorded " << want.Width << "x"
-                                         << want.Height;
-  size_t differing = 0, first = 0;
-  for (size_t i = 0; i < want.Pixels.size(); ++i)
-    if (want.Pixels[i] != shown.Pixels[i] && differing++ == 0) first = i;
-  if (differing == 0) return ::testing::AssertionSuccess();
-  char where[160];
-  std::snprintf(where, sizeof where, "%zu pixels differ, first at (%d, %d): %08lx, recorded %08lx",
-                differing, static_cast<int>(first % want.Width), static_cast<int>(first / want.Width),
-                static_cast<unsigned long>(shown.Pixels[first]),
-                static_cast<unsigned long>(want.Pixels[first]));
-  return ::testing::AssertionFailure() << Narrow(name) << ": " << where;
-}
 
 std::wstring WithWidth(const wchar_t* name, int width) {
   return std::wstring(name) + L"-" + std::to_wstring(width);
@@ -244,43 +161,8 @@ namespace {
 // The band as the window shows it: read back from the window (opaque pixels).
 TPicture WindowBandOf(TFFrmBrowser& form) {
   const TRect band = form.UIcontainer->AttachRect();
-  TPicture p;
-  p.Width = band.Width();
-  p.Height = band.Height();
-  BITMAPINFO bi = {};
-  bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-  bi.bmiHeader.biWidth = p.Width;
-  bi.bmiHeader.biHeight = -p.Height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  ScopedGdiObj<HBITMAP> dib(CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
   ScopedGetDC window(form.Handle());
-  ScopedMemDC memory(window);
-  if (!dib || !bits || !window || !memory) return p;  // no pixels: the comparison reports it
-  {
-    ScopedSelectObject select(memory, dib);
-    BitBlt(memory, 0, 0, p.Width, p.Height, window, band.Left, band.Top, SRCCOPY);
-    GdiFlush();
-  }
-  const auto* px = static_cast<const uint32_t*>(bits);
-  for (int i = 0; i < p.Width * p.Height; ++i) p.Pixels.push_back(px[i] | 0xFF000000u);
-  return p;
-}
-
-// Where two pictures of one size first differ, as a message; empty when they are the same.
-std::string FirstDifference(const TPicture& a, const TPicture& b) {
-  if (a.Width != b.Width || a.Height != b.Height || a.Pixels.size() != b.Pixels.size())
-    return "sizes differ";
-  for (size_t i = 0; i < a.Pixels.size(); ++i)
-    if (a.Pixels[i] != b.Pixels[i]) {
-      char where[96];
-      std::snprintf(where, sizeof where, "first difference at (%d, %d): %08lx against %08lx",
-                    static_cast<int>(i % a.Width), static_cast<int>(i / a.Width),
-                    static_cast<unsigned long>(a.Pixels[i]), static_cast<unsigned long>(b.Pixels[i]));
-      return where;
-    }
-  return std::string();
+  return PictureOfDc(window, band.Left, band.Top, band.Width(), band.Height());
 }
 
 }  // namespace
