@@ -50,8 +50,10 @@ HICON AppIconForDpi(TAppIconKind kind, uint32_t dpi) {
 
 void SetWindowIconsForDpi(HWND window, uint32_t dpi) {
   const bool own = dpi != kDefaultDpi && dpi != 0;
-  SendMessageW(window, WM_SETICON, ICON_BIG,
-               reinterpret_cast<LPARAM>(own ? AppIconForDpi(TAppIconKind::Big, dpi) : nullptr));
+  // The small one first: a window given its big icon alone has the system make a small one from
+  // it (under Wine that made the start window show about 30 ms later at 144 DPI).
   SendMessageW(window, WM_SETICON, ICON_SMALL,
                reinterpret_cast<LPARAM>(own ? AppIconForDpi(TAppIconKind::Small, dpi) : nullptr));
+  SendMessageW(window, WM_SETICON, ICON_BIG,
+               reinterpret_cast<LPARAM>(own ? AppIconForDpi(TAppIconKind::Big, dpi) : nullptr));
 }

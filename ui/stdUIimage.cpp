@@ -273,10 +273,40 @@ std::vector<uint32_t> TstdUIimage::DrawnAlone(Gdiplus::Graphics* target, int32_t
   return out;
 }
 
+std::vector<uint32_t> TstdUIimage::DrawnOver(Gdiplus::Graphics* target, int32_t width,
+                                             uint32_t under) {
+  std::vector<uint32_t> out;
+  std::shared_ptr<TDibBuffer> buffer;
+  TstdUISurface s = MakeSurfaceIn(buffer, width, params_.height, under);
+  if (!s.Graphics) return out;
+  Gdiplus::Graphics* e = s.Graphics.get();
+  e->SetInterpolationMode(target->GetInterpolationMode());
+  e->SetSmoothingMode(target->GetSmoothingMode());
+  e->SetPixelOffsetMode(target->GetPixelOffsetMode());
+  e->SetCompositingQuality(target->GetCompositingQuality());
+  const int32_t savedWidth = params_.Width;
+  params_.Width = width;
+  DrawPicture(e, 0, 0, {0, 0, width, params_.height});
+  params_.Width = savedWidth;
+  e->Flush(Gdiplus::FlushIntentionSync);
+  size_t stride = 0;
+  const uint32_t* bits = SurfaceBufferBits(buffer.get(), &stride);
+  if (!bits) return out;
+  out.resize(static_cast<size_t>(width) * params_.height);
+  CopyRows(out.data(), static_cast<size_t>(width), bits, stride, width, params_.height);
+  return out;
+}
+
+uint32_t TstdUIimage::OpaqueBackColor() const {
+  const uint32_t back = container_ ? container_->BackColor() : 0;
+  return (back >> 24) == 0xFF ? back : 0;
+}
+
 const TstdUIimage::TRepeatedColumns& TstdUIimage::RepeatedColumns(Gdiplus::Graphics* target) {
   const TRenderKey key{params_.Image.get(), 0, params_.height, params_.DrawStyle,
                        params_.GridRect, target->GetInterpolationMode()};
-  if (key == repeated_.Key) return repeated_;
+  if (key == repeated_.Key && (!repeated_.OverUnder || repeated_.Under == OpaqueBackColor()))
+    return repeated_;
   repeated_ = TRepeatedColumns();
   repeated_.Key = key;
   const int32_t h = params_.height;
@@ -285,11 +315,19 @@ const TstdUIimage::TRepeatedColumns& TstdUIimage::RepeatedColumns(Gdiplus::Graph
       (params_.DrawStyle != EnumStretch && params_.DrawStyle != EnumGrid) || params_.Width < 64)
     return repeated_;
   const int32_t w1 = params_.Width;
-  const std::vector<uint32_t> a = DrawnAlone(target, w1);
+  std::vector<uint32_t> a = DrawnAlone(target, w1);
   if (a.empty()) return repeated_;
   // Blended over the back, it cannot be painted as a plain copy; its columns still repeat.
   repeated_.Opaque = true;
   for (uint32_t p : a) repeated_.Opaque = repeated_.Opaque && (p >> 24) == 0xFF;
+  if (!repeated_.Opaque && OpaqueBackColor()) {
+    std::vector<uint32_t> over = DrawnOver(target, w1, OpaqueBackColor());
+    if (!over.empty()) {
+      a = std::move(over);
+      repeated_.Opaque = repeated_.OverUnder = true;
+      repeated_.Under = OpaqueBackColor();
+    }
+  }
   repeated_.FoundWidth = w1;
   auto column = [&](const std::vector<uint32_t>& px, int32_t w, int32_t x, int32_t y) {
     return px[static_cast<size_t>(y) * w + x];
@@ -331,6 +369,17 @@ bool TstdUIimage::PaintRepeated(Gdiplus::Graphics* g, const TRect& clip) {
   if (surface->LockBits(&area, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite,
                         PixelFormat32bppARGB, &data) != Gdiplus::Ok)
     return false;
+  // Found over the back colour: only where nothing else was painted under the picture.
+  for (int32_t y = 0; r.OverUnder && y < c.Height(); ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<BYTE*>(data.Scan0) +
+                                                        y * data.Stride);
+    for (int32_t x = 0; x < c.Width(); ++x)
+      if (row[x] != r.Under) {
+        surface->UnlockBits(&data);
+        repeated_.Valid = false;  // drawn as usual for the rest of the drag
+        return false;
+      }
+  }
   const int32_t tailStart = params_.Width - r.Tail;
   for (int32_t y = c.Top; y < c.Bottom; ++y) {
     const int32_t py = y - params_.Top;
@@ -417,7 +466,9 @@ bool TstdUIimage::QuickColumns(int32_t& head, int32_t& tail, bool& anyWidth) con
   if (!quickStretch_ || !params_.Visible || !g || !params_.Image || !repeated_.Valid) return false;
   const TRenderKey key{params_.Image.get(), 0, params_.height, params_.DrawStyle,
                        params_.GridRect, g->GetInterpolationMode()};
-  if (!(key == repeated_.Key) || params_.Width < repeated_.Head + repeated_.Tail) return false;
+  if (!(key == repeated_.Key) || params_.Width < repeated_.Head + repeated_.Tail ||
+      (repeated_.OverUnder && repeated_.Under != OpaqueBackColor()))
+    return false;
   // Stretched, not copied: the columns hold at the width they were found at only.
   anyWidth = repeated_.Opaque;
   if (!anyWidth && params_.Width != repeated_.FoundWidth) return false;

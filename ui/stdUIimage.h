@@ -118,12 +118,18 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   // interpolation) from one full draw whose every pixel is opaque, and a paint at any other width
   // is a copy of rows instead of a stretch. The filter's seams at the pieces' edges can fall on
   // other columns at another width, so this is for the steps of a drag only.
+  // A draw that leaves pixels uncovered (GDI+ leaves a column clear between the 150 % band's
+  // pieces, at some widths only) is opaque over the container's opaque back colour: its columns
+  // are then found over that colour, and painted only where the surface shows nothing but that
+  // colour (over anything else the picture is drawn as usual until the drag ends).
   bool quickStretch_ = false;
   struct TRepeatedColumns {
     TRenderKey Key;  // Width left 0: valid for every width of at least Head + Tail
     bool Valid = false;
     int32_t Head = 0, Tail = 0;
     bool Opaque = false;     // every pixel: it can be painted as a copy
+    bool OverUnder = false;  // found drawn over Under (opaque), valid only over that colour
+    uint32_t Under = 0;
     int32_t FoundWidth = 0;  // the width they were found at
     std::vector<uint32_t> HeadPixels, Middle, TailPixels;  // row by row
   };
@@ -133,6 +139,10 @@ class TstdUIimage : public TstdUIContainerElement<TstdUIImageParams> {
   const TRepeatedColumns& RepeatedColumns(Gdiplus::Graphics* target);
   // The picture drawn alone at width x Height onto transparency, row by row (empty on failure).
   std::vector<uint32_t> DrawnAlone(Gdiplus::Graphics* target, int32_t width);
+  // The same onto a surface like the container's filled with the opaque colour under.
+  std::vector<uint32_t> DrawnOver(Gdiplus::Graphics* target, int32_t width, uint32_t under);
+  // The opaque colour the container clears to, 0 when it has none.
+  uint32_t OpaqueBackColor() const;
   TRepeatedColumns repeated_;
 
   bool keepWholeDraws_ = false;

@@ -193,7 +193,38 @@ BOOL WINAPI RecordTrayIcon(DWORD op, NOTIFYICONDATAW* data) {
   return TRUE;
 }
 
+std::vector<WPARAM> g_iconsSet;
+LRESULT CALLBACK RecordIconOrder(HWND h, UINT msg, WPARAM w, LPARAM l) {
+  if (msg == WM_SETICON) g_iconsSet.push_back(w);
+  return DefWindowProcW(h, msg, w, l);
+}
+
 }  // namespace
+
+// The small icon is given before the big one, so the system never makes a small one from the
+// big one in between; both are then the DPI's own (or the class's again at 96).
+TEST(WindowIcons, TheSmallIconIsSetBeforeTheBigOne) {
+  WNDCLASSW wc = {};
+  wc.lpfnWndProc = RecordIconOrder;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = L"IconOrderProbe";
+  RegisterClassW(&wc);
+  const HWND h = CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                 nullptr, wc.hInstance, nullptr);
+  ASSERT_TRUE(h);
+  for (uint32_t dpi : {144u, 96u}) {
+    SCOPED_TRACE(testing::Message() << dpi << " DPI");
+    g_iconsSet.clear();
+    SetWindowIconsForDpi(h, dpi);
+    EXPECT_EQ(g_iconsSet, (std::vector<WPARAM>{ICON_SMALL, ICON_BIG}));
+    const bool own = dpi != 96;
+    EXPECT_EQ(SendMessageW(h, WM_GETICON, ICON_BIG, 0),
+              own ? reinterpret_cast<LRESULT>(AppIconForDpi(TAppIconKind::Big, dpi)) : 0);
+    EXPECT_EQ(SendMessageW(h, WM_GETICON, ICON_SMALL, 0),
+              own ? reinterpret_cast<LRESULT>(AppIconForDpi(TAppIconKind::Small, dpi)) : 0);
+  }
+  DestroyWindow(h);
+}
 
 TEST(WindowIcons, SizesFollowTheSystemMetricsOfTheDpiAndStayTodaysAt96) {
   // 96: the icon the program has always used (LoadIconW's), whatever the kind.

@@ -2,6 +2,7 @@
 // the rectangle, and the hover tip.
 #include "UITestHost.h"
 
+#include "ui/SkinScaled.h"
 #include "ui/stdUISkin.h"
 #include "ui/stdUIimage.h"
 
@@ -248,6 +249,75 @@ TEST_F(UIHostTest, APictureDrawnFromItsEndsShowsTheWholeDraw) {
     EXPECT_EQ(differing, 0u);
     // All but the first width (drawn whole, and the ends checked against it) from the ends.
     EXPECT_EQ(kept->DrawsFromEnds(), c.fromEnds ? widths.size() - 1 : 0u);
+  }
+}
+
+// During a border drag a picture stretched along its width alone is painted from its repeated
+// columns at any width, also when its draw leaves columns clear (the 150 % band's background,
+// where GDI+ leaves one column between its pieces at some widths; a picture with a clear column
+// of its own): its columns are then found drawn over the container's opaque back colour. Every
+// step shows the drag's first draw with its middle column repeated to the new width (the frame
+// at the drag's end is drawn whole). Where something else lies under the picture it is drawn as
+// usual.
+TEST_F(UIHostTest, ADragPaintsAPictureWithClearColumnsFromItsColumnsOverTheBackColour) {
+  const TGPImage band150 = LoadSkinImageForDpi(L"img_Frmback", 144);
+  ASSERT_TRUE(band150);
+  const std::shared_ptr<Gdiplus::Image> clearColumn = MakePicture(9, 48, [](int x, int y) {
+    return (x == 1 ? 0x00000000u : 0xFF000000u) | (0x204060u + y * 0x020301u);
+  });
+  struct TCase {
+    const char* name;
+    std::shared_ptr<Gdiplus::Image> picture;
+    bool below;  // another picture under it: drawn as usual
+  };
+  const TCase cases[] = {
+      {"the 150 % band's background", band150, false},
+      {"a clear column in the head", clearColumn, false},
+      {"a clear column over another picture", clearColumn, true},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TstdUIContainer dragged(host), fresh(host);  // draw only: no window needed
+    TstdUIimage *quick = nullptr, *drawn = nullptr;
+    const int h = static_cast<int>(c.picture->GetHeight()), first = 1200;
+    for (TstdUIContainer* k : {&dragged, &fresh}) {
+      k->SetBackColor(0xFFFFFFFF);
+      TstdUIimage* under = nullptr;
+      if (c.below)
+        ASSERT_TRUE(k->AddImage(&under, BusyPicture(6, h), L"img_under", 0, 0, 40, h, false));
+      ASSERT_TRUE(k->AddImage(k == &fresh ? &drawn : &quick, c.picture, L"img_Frmback", 0, 0,
+                              first, h, false));
+    }
+    for (TstdUIimage* i : {quick, drawn}) {
+      i->SetDrawStyle(EnumGrid);
+      i->SetGridRect({3, 3, 6, 45});
+    }
+    quick->SetQuickStretch(true);
+    std::vector<Gdiplus::ARGB> firstDraw;
+    for (int w : {first, first + 1, first - 1, 1250, 900, 1917}) {
+      SCOPED_TRACE(w);
+      // As the band: the surface a column narrower than the picture.
+      for (TstdUIContainer* k : {&dragged, &fresh}) k->SetAttachRect({0, 0, w - 1, h});
+      quick->Move(0, 0, w, h, false);
+      drawn->Move(0, 0, w, h, false);
+      dragged.Redraw();
+      fresh.Redraw();
+      const std::vector<Gdiplus::ARGB> shown = PixelsOf(dragged.Image().get(), {0, 0, w - 1, h});
+      if (firstDraw.empty()) firstDraw = PixelsOf(fresh.Image().get(), {0, 0, w - 1, h});
+      std::vector<Gdiplus::ARGB> want = PixelsOf(fresh.Image().get(), {0, 0, w - 1, h});
+      if (!c.below) {
+        const int dx = w - first;
+        for (int y = 0; y < h; ++y)
+          for (int x = 0; x < w - 1; ++x)
+            want[static_cast<size_t>(y) * (w - 1) + x] =
+                firstDraw[static_cast<size_t>(y) * (first - 1) + (x < w / 2 ? x : x - dx)];
+      }
+      EXPECT_TRUE(shown == want);
+      // A step at any other width can copy the columns (the drag's plan moves them).
+      int32_t head = 0, tail = 0;
+      bool anyWidth = false;
+      EXPECT_EQ(quick->QuickColumns(head, tail, anyWidth) && anyWidth, !c.below);
+    }
   }
 }
 

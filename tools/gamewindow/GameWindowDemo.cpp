@@ -273,6 +273,7 @@ void RunBench(int seconds) {
     PumpFor(150);
   };
   SendMessageW(h, WM_ENTERSIZEMOVE, 0, 0);
+  const uint32_t composesBefore = FFrmBrowser->UIcontainer->WholeComposes();
   for (int turn = 0, i = 0; turn < 6; ++turn) {
     activate(h);
     for (int k = 0; k < 20; ++k, ++i) {
@@ -288,6 +289,7 @@ void RunBench(int seconds) {
       Application.ProcessMessages();
     }
   }
+  const uint32_t dragComposes = FFrmBrowser->UIcontainer->WholeComposes() - composesBefore;
   activate(h);
   // The end of the drag: the full-quality frame, once.
   LARGE_INTEGER endA, endB;
@@ -322,15 +324,16 @@ void RunBench(int seconds) {
     TFFrmBrowser& fb = *FFrmBrowser;
     SendMessageW(h, WM_ENTERSIZEMOVE, 0, 0);  // timed as the steps of a drag
     for (int i = 0; i < 40; ++i) {
-      const int w = sw - (i % 2), band = 32;
+      // In the window's pixels at its DPI, as the size handler places them.
+      const int w = sw - (i % 2), band = fb.Scaled(32), in = fb.Scaled(1);
       LARGE_INTEGER t[kPieces + 1];
       int k = 0;
       QueryPerformanceCounter(&t[k++]);
-      fb.UIcontainer->SetAttachRect({1, 1, w - 1, band});
+      fb.UIcontainer->SetAttachRect({in, in, w - in, band});
       GdiFlush();
       QueryPerformanceCounter(&t[k++]);
       if (fb.img_Frmback) {
-        fb.img_Frmback->Move(0, 0, w - 1, band, false);
+        fb.img_Frmback->Move(0, 0, w - in, band, false);
         fb.img_Frmback->Redraw();
       }
       GdiFlush();
@@ -338,7 +341,7 @@ void RunBench(int seconds) {
       fb.TabSet->SetTabBarWidth(fb.BrowserGraphics->Width() + (i % 2 ? 1 : -1));
       QueryPerformanceCounter(&t[k++]);
       LockWindowUpdate(h);
-      fb.TabSet->SetPageBounds(2, band, w - 4, sh - band - 2 - (i % 2));
+      fb.TabSet->SetPageBounds(2 * in, band, w - 4 * in, sh - band - 2 * in - (i % 2));
       LockWindowUpdate(nullptr);
       GdiFlush();
       QueryPerformanceCounter(&t[k++]);
@@ -391,6 +394,8 @@ void RunBench(int seconds) {
               GetSystemMetrics(SM_CYSCREEN));
   std::printf("resize step (size handler + paint): median %.3f ms (of which SetWindowPos with "
               "the size handler %.3f ms)\n", s, Median(sizeOnly));
+  std::printf("  steps that composed the whole band: %u of %zu\n",
+              static_cast<unsigned>(dragComposes), step.size());
   std::printf("  size handler pieces when the whole band is composed (a drag's first step), "
               "medians:\n");
   for (int p = 0; p < kPieces; ++p)
