@@ -29,6 +29,8 @@ using testsupport::LoadGolden;
 using testsupport::MatchesGolden;
 using testsupport::ScreenPicture;
 using testsupport::TPicture;
+using testsupport::PumpFor;
+using testsupport::TakePosted;
 using testsupport::TestDpi;
 
 namespace {
@@ -53,20 +55,6 @@ bool CentreInSpan(int p, int first, int last, uint32_t dpi) {
   return 2 * int64_t{first} * dpi < centre && centre <= 2 * (int64_t{last} + 1) * dpi;
 }
 
-void PumpFor(DWORD ms) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < ms) {
-    Application.ProcessMessages();
-    Sleep(5);
-  }
-}
-
-std::vector<MSG> TakePosted(HWND hwnd) {
-  std::vector<MSG> out;
-  MSG msg;
-  while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE | PM_NOYIELD)) out.push_back(msg);
-  return out;
-}
 
 // What a window shows on the screen, over the plain backdrop (see StartWindowAtDpi), as far as the
 // screen reaches: its pixels from the window's top-left corner, clipped to the screen. (Wine gives

@@ -77,15 +77,6 @@ void Pump(DWORD ms) {
   } while (GetTickCount() - start < ms);
 }
 
-std::vector<MSG> TakePosted(HWND hwnd) {
-  std::vector<MSG> out;
-  MSG msg;
-  // Posted messages only: a pending WM_PAINT would be returned again and again.
-  while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE | PM_NOYIELD | PM_QS_POSTMESSAGE))
-    out.push_back(msg);
-  return out;
-}
-
 void ClickAt(HWND hwnd, int x, int y) {
   SendMessageW(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
   SendMessageW(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));

@@ -13,6 +13,7 @@
 #include "forms/FrmMain.h"
 #include "platform/Monitors.h"
 #include "platform/ScriptedWebEngine.h"
+#include "TestSupport.h"
 
 #include <atomic>
 #include <memory>
@@ -29,7 +30,7 @@ void RestoreApplicationEvents();
 // Handles this thread's messages for `ms` milliseconds.
 void Pump(DWORD ms);
 // Messages posted to `hwnd` and still waiting, taken from the queue.
-std::vector<MSG> TakePosted(HWND hwnd);
+using testsupport::TakePosted;  // tests/win/TestSupport.h
 // Sends a button press and release at a client point of the game window (the container routes
 // them to the element under the point).
 void ClickAt(HWND hwnd, int x, int y);

@@ -177,6 +177,15 @@ void PumpFor(DWORD ms) {
   }
 }
 
+std::vector<MSG> TakePosted(HWND hwnd) {
+  std::vector<MSG> out;
+  MSG msg;
+  // Posted messages only: a pending WM_PAINT would be returned again and again.
+  while (PeekMessageW(&msg, hwnd, 0, 0, PM_REMOVE | PM_NOYIELD | PM_QS_POSTMESSAGE))
+    out.push_back(msg);
+  return out;
+}
+
 bool WaitPumping(HANDLE handle, DWORD ms) {
   TStopwatch watch;
   for (;;) {

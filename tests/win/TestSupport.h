@@ -32,6 +32,8 @@ std::wstring DemoPortalBase(std::string* error = nullptr);
 
 // Handles this thread's messages for `ms` milliseconds.
 void PumpFor(DWORD ms);
+// Messages posted to `hwnd` and still waiting, taken from the queue (nothing is dispatched).
+std::vector<MSG> TakePosted(HWND hwnd);
 // Waits for `handle` while handling this thread's messages; true when it was signalled.
 bool WaitPumping(HANDLE handle, DWORD ms);
 
